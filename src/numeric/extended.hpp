@@ -1,0 +1,74 @@
+#pragma once
+// The 80-bit extended real, done in software so that every rounding is the same
+// on every processor and with every compiler. No hidden floating-point state:
+// each operation takes its rounding explicitly, nothing traps, and an invalid
+// operation yields the default NaN (quiet, sign set: FFFF C000000000000000).
+
+#include <cstdint>
+
+namespace zentob::numeric {
+
+enum class Rounding : std::uint8_t { toNearestEven, towardZero, towardMinusInfinity };
+
+// Bit-for-bit the x87 register format: sign and 15-bit biased exponent (bias 16383)
+// in signExponent, the significand with its explicit leading bit in significand.
+struct Extended {
+    std::uint16_t signExponent = 0;
+    std::uint64_t significand = 0;
+
+    friend constexpr bool operator==(const Extended&, const Extended&) = default;  // bitwise
+};
+
+inline constexpr int extendedExponentBias = 16383;
+
+// An exact or sticky-carrying intermediate result, handed to roundAndPack.
+// Its value is (-1)^negative * (high:low as a 128-bit integer) * 2^(exponent - 127),
+// so with bit 63 of high set it reads 1.fff... * 2^exponent. A nonzero sticky means
+// that nonzero bits lie below low. Any nonzero significand is accepted; it is
+// normalised by roundAndPack. An all-zero significand with sticky clear is a zero.
+struct WideValue {
+    bool negative = false;
+    std::int32_t exponent = 0;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool sticky = false;
+};
+
+// The single rounding step of every operation: rounds to a 64-bit significand in
+// the given mode, underflowing gradually to denormals and overflowing to infinity
+// (or to the largest finite value where the mode rounds toward it), as the x87 unit
+// does with all exceptions masked.
+constexpr Extended roundAndPack(const WideValue& value, Rounding rounding);
+
+constexpr Extended defaultNaN();
+constexpr Extended infinity(bool negative);
+constexpr Extended zero(bool negative);
+
+constexpr bool isNaN(Extended x);
+constexpr bool isInfinite(Extended x);
+constexpr bool isZero(Extended x);
+constexpr bool signBit(Extended x);
+
+constexpr Extended fromInt32(std::int32_t value);  // exact
+constexpr Extended fromDouble(double value);       // exact
+constexpr double toDouble(Extended x);             // to nearest, ties to even; subnormals, infinity
+
+constexpr Extended add(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
+constexpr Extended subtract(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
+constexpr Extended multiply(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
+constexpr Extended divide(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
+constexpr Extended squareRoot(Extended a, Rounding rounding = Rounding::toNearestEven);
+constexpr Extended roundToIntegral(Extended a, Rounding rounding);
+constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power);  // exact while in range
+constexpr Extended absolute(Extended a);
+constexpr Extended negate(Extended a);
+
+// Exact comparisons; NaN is unordered, so every one of them is false with a NaN.
+constexpr bool isLess(Extended a, Extended b);
+constexpr bool isLessEqual(Extended a, Extended b);
+constexpr bool isEqual(Extended a, Extended b);  // +0 equals -0
+constexpr bool isGreater(Extended a, Extended b);
+
+}  // namespace zentob::numeric
+
+#include "numeric/extended_impl.hpp"  // the constexpr definitions
