@@ -1,1 +1,80 @@
-// (to be written)
+#include "approx/target_values.hpp"
+
+#include "numeric/transcendental.hpp"
+
+namespace zentob::approx {
+
+namespace {
+
+using numeric::Extended;
+using numeric::Rounding;
+
+// Where the dialogue calls the square root, as its report's "Called at" line shows it.
+constexpr std::uint32_t squareRootCallPosition = 0x0010E;
+
+// Beyond this the power of two over- or underflows whatever the significand.
+constexpr std::int32_t powerOfTwoBound = 1 << 20;
+
+// An integral extended value as a power of two for scaling, clamped to the range
+// where scaling still means something.
+std::int32_t integralToScale(Extended integral) {
+    if (numeric::isNaN(integral) || numeric::isZero(integral)) return 0;
+    const bool negative = numeric::signBit(integral);
+    if (numeric::isInfinite(integral)) return negative ? -powerOfTwoBound : powerOfTwoBound;
+    const int exponent = (integral.signExponent & 0x7FFF) - numeric::extendedExponentBias;
+    if (exponent >= 20) return negative ? -powerOfTwoBound : powerOfTwoBound;
+    const auto magnitude = static_cast<std::int32_t>(integral.significand >> (63 - exponent));
+    return negative ? -magnitude : magnitude;
+}
+
+// 2^y: the integer part k toward minus infinity, then (2^(f/2))^2 for the
+// fraction f, so that 2^x - 1 only ever sees arguments from 0 to 0.5.
+Extended powerOfTwo(Extended y) {
+    const Extended one = numeric::fromInt32(1);
+    const Extended k = numeric::roundToIntegral(y, Rounding::towardMinusInfinity);
+    const Extended f = numeric::subtract(y, k);
+    const Extended t = numeric::exp2Minus1(numeric::scaleByPowerOfTwo(f, -1));
+    const Extended u = numeric::add(t, one);
+    const Extended v = numeric::multiply(u, u);
+    return numeric::scaleByPowerOfTwo(v, integralToScale(k));
+}
+
+}  // namespace
+
+Extended integerPower(Extended base, std::int32_t exponent) {
+    const Extended one = numeric::fromInt32(1);
+    if (exponent == 0) return one;
+    const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
+    const Extended y = numeric::multiply(numeric::log2(base), magnitude);
+    const Extended r = powerOfTwo(y);
+    return exponent < 0 ? numeric::divide(one, r) : r;
+}
+
+Extended exponential(Extended argument) {
+    if (numeric::isZero(argument)) return numeric::fromInt32(1);
+    // A negative argument needs no reciprocal: k is negative and f still lies in [0, 1).
+    return powerOfTwo(numeric::multiply(argument, log2eExt));
+}
+
+Extended squareRoot(Extended argument, const support::CallerLink& callerLink) {
+    if (numeric::isZero(argument)) return numeric::zero(false);
+    if (numeric::signBit(argument)) {
+        support::reportRoutineError(errorNegativeSquareRoot, squareRootNameField, callerLink);
+        return numeric::defaultNaN();
+    }
+    return numeric::squareRoot(argument);
+}
+
+double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
+    const Extended n = numeric::fromInt32(operand);
+    switch (menuChoice) {
+    case 1:
+        return numeric::toDouble(integerPower(piExt, operand));
+    case 2:
+        return numeric::toDouble(exponential(n));
+    default:
+        return numeric::toDouble(squareRoot(n, {support::dialogueNameField, squareRootCallPosition}));
+    }
+}
+
+}  // namespace zentob::approx

@@ -1,1 +1,68 @@
-// (to be written)
+#include "console/output_record.hpp"
+
+#include <cstring>
+
+#include "platform/console_handles.hpp"
+#include "support/failure_reports.hpp"
+#include "support/run_time.hpp"
+
+namespace zentob::console {
+
+namespace {
+
+constexpr std::int16_t errorRecordTooLong = 2504;
+constexpr std::int16_t errorLineAdvanceNotWritten = 3032;
+constexpr std::int16_t errorTextNotWritten = 3033;
+
+bool writeOutput(const char* bytes, std::size_t count) {
+    return platform::writeRequest(platform::OutputHandle::standardOutput, bytes, count);
+}
+
+void writeWholeText(std::uint16_t statementLine, std::string_view text, RecordEnd mode) {
+    OutputRecord record;
+    record.open();
+    if (!record.place(text)) support::reportStatementFailure(errorRecordTooLong, statementLine);
+    record.emit(mode, statementLine);
+}
+
+}  // namespace
+
+void OutputRecord::open() {
+    support::connectConsoleOutput();
+    const support::RecordBuffer buffer = support::recordBuffer();
+    columns_ = buffer.bytes;
+    limit_ = support::recordLengthLimit();
+    std::memset(columns_, ' ', limit_);
+    nextColumn_ = 1;
+    length_ = 0;
+}
+
+bool OutputRecord::place(std::string_view field) {
+    if (nextColumn_ + field.size() - 1 > limit_) return false;
+    std::memcpy(columns_ + nextColumn_ - 1, field.data(), field.size());
+    nextColumn_ += field.size();
+    if (nextColumn_ - 1 > length_) length_ = nextColumn_ - 1;
+    return true;
+}
+
+void OutputRecord::emit(RecordEnd mode, std::uint16_t statementLine) {
+    if (mode == RecordEnd::suppressed) {
+        if (!writeOutput(columns_, length_)) support::reportStatementFailure(errorTextNotWritten, statementLine);
+        return;
+    }
+    // Every record of this program has a blank in column 1, which selects CR LF;
+    // an empty record is a line advance alone.
+    if (!writeOutput("\r\n", 2)) support::reportStatementFailure(errorLineAdvanceNotWritten, statementLine);
+    if (length_ == 0) return;
+    if (!writeOutput(columns_ + 1, length_ - 1)) support::reportStatementFailure(errorTextNotWritten, statementLine);
+}
+
+void writeTextRecord(std::uint16_t statementLine, std::string_view text) {
+    writeWholeText(statementLine, text, RecordEnd::normal);
+}
+
+void writePrompt(std::uint16_t statementLine, std::string_view text) {
+    writeWholeText(statementLine, text, RecordEnd::suppressed);
+}
+
+}  // namespace zentob::console

@@ -1,1 +1,65 @@
-// (to be written)
+#include "dialogue/dialogue.hpp"
+
+#include <cstdint>
+
+#include "approx/mediant_search.hpp"
+#include "approx/target_values.hpp"
+#include "console/integer_field.hpp"
+#include "console/output_record.hpp"
+#include "support/run_time.hpp"
+
+namespace zentob::dialogue {
+
+namespace {
+
+enum StatementLine : std::uint16_t {
+    menuTitleLine = 10,
+    menuPiLine = 11,
+    menuELine = 12,
+    menuSquareRootLine = 13,
+    choicePromptLine = 14,
+    choiceReadLine = 15,
+    operandPromptLine = 17,
+    operandReadLine = 18,
+};
+
+constexpr std::size_t choiceFieldWidth = 1;
+constexpr std::size_t operandFieldWidth = 2;
+
+// The dialogue's variables live for the whole run and keep their last values.
+struct DialogueState {
+    std::int32_t menuChoice = 0;
+    std::int32_t operand = 0;
+    double target = 0.0;
+};
+
+void writeMenu() {
+    console::writeTextRecord(menuTitleLine, " Rational fraction approximations: Choices:");
+    console::writeTextRecord(menuPiLine, "    1. Pi to some integer power < 10");
+    console::writeTextRecord(menuELine, "    2. e  to some integer power <10");
+    console::writeTextRecord(menuSquareRootLine, "    3. Square root of an integer <100");
+}
+
+bool isKnownChoice(std::int32_t choice) { return choice >= 1 && choice <= 3; }
+
+}  // namespace
+
+void runDialogue(int argc, const char* const* argv) {
+    support::startUp(argc, argv);
+    DialogueState state;
+    for (;;) {
+        writeMenu();
+        do {
+            console::writeTextRecord(choicePromptLine, " Choose by number (0 for exit): ");
+            console::readIntegerField(choiceReadLine, choiceFieldWidth, state.menuChoice);
+            if (state.menuChoice == 0) support::normalEnd();
+            // Every other choice, known or not, is asked for its integer.
+            console::writePrompt(operandPromptLine, "What integer? ");
+            console::readIntegerField(operandReadLine, operandFieldWidth, state.operand);
+        } while (!isKnownChoice(state.menuChoice));
+        state.target = approx::computeTarget(state.menuChoice, state.operand);
+        approx::runSearch(state.target);
+    }
+}
+
+}  // namespace zentob::dialogue

@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "dialogue/dialogue.hpp"
+
+int main(int argc, char** argv) { zentob::dialogue::runDialogue(argc, argv); }

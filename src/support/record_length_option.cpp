@@ -1,1 +1,46 @@
-// (to be written)
+#include "support/record_length_option.hpp"
+
+namespace zentob::support {
+
+namespace {
+
+constexpr std::int16_t errorBadValue = 3070;
+constexpr std::int16_t errorValueTooLarge = 3088;
+constexpr std::uint32_t largestBeforeAnotherDigit = 214748364;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+RecordLengthOption scanRecordLengthOption(std::string_view tail) {
+    std::size_t position = 0;
+    const auto skipBlanks = [&] {
+        while (position < tail.size() && tail[position] == ' ') ++position;
+    };
+    skipBlanks();
+    while (position < tail.size()) {
+        const bool optionHere =
+            tail[position] == '/' && position + 1 < tail.size() && (tail[position + 1] == 'R' || tail[position + 1] == 'r');
+        if (!optionHere) {
+            ++position;
+            skipBlanks();
+            continue;
+        }
+        position += 2;
+        skipBlanks();
+        if (position >= tail.size() || !isDigit(tail[position])) continue;  // not taken: look again here
+
+        std::uint32_t value = 0;
+        while (position < tail.size() && isDigit(tail[position])) {
+            if (value > largestBeforeAnotherDigit) return {defaultRecordLength, errorBadValue};
+            value = value * 10 + static_cast<std::uint32_t>(tail[position] - '0');
+            ++position;
+        }
+        if (value == 0) return {defaultRecordLength, errorBadValue};
+        if (value > largestRecordLength) return {defaultRecordLength, errorValueTooLarge};
+        return {value, 0};
+    }
+    return {};
+}
+
+}  // namespace zentob::support

@@ -1,0 +1,19 @@
+#pragma once
+// Reading one input record: a line of standard input without its CR LF. A line
+// ends only at CR LF; a lone CR or LF is an ordinary character.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zentob::console {
+
+struct InputRecord {
+    const char* bytes = nullptr;  // the record buffer; only the first length bytes belong to the record
+    std::size_t length = 0;       // may exceed what the buffer keeps: only the leading columns are ever read
+    std::int16_t errorNumber = 0; // 0, -1 (end of input), 3023, 3024 or 3087
+};
+
+// The first read statement binds the console input unit to standard input.
+InputRecord readInputRecord();
+
+}  // namespace zentob::console

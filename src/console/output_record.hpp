@@ -1,0 +1,49 @@
+#pragma once
+// Console output records. A record's line advance is written before its text:
+// column 1 is not shown but selects what precedes the rest (a blank selects
+// CR LF), and nothing follows the text, so the cursor stays at its end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zentob::console {
+
+enum class RecordEnd { normal, suppressed };
+
+// The record being assembled in the shared record buffer; columns count from 1.
+class OutputRecord {
+public:
+    // Opens the record: every column blank, next column 1, length 0. The first
+    // write statement of the run connects the console output unit.
+    void open();
+
+    std::size_t nextColumn() const { return nextColumn_; }
+    std::size_t length() const { return length_; }
+    void moveTo(std::size_t column) { nextColumn_ = column; }
+
+    // Places a field at the next column. False when it would end beyond the
+    // record length limit; nothing is placed then.
+    bool place(std::string_view field);
+
+    // Ends the record and hands it to standard output: for a normal end the line
+    // advance and then columns 2 to the end, as two write requests; for a
+    // suppressed end the whole record as one request. A failed request ends the
+    // program with the statement's report.
+    void emit(RecordEnd mode, std::uint16_t statementLine);
+
+private:
+    char* columns_ = nullptr;  // columns_[0] is column 1
+    std::size_t limit_ = 0;
+    std::size_t nextColumn_ = 1;
+    std::size_t length_ = 0;
+};
+
+// One write statement whose only item is the whole record's text.
+void writeTextRecord(std::uint16_t statementLine, std::string_view text);
+
+// The same, written whole with no line advance, so the text stays on screen
+// while the next read statement waits.
+void writePrompt(std::uint16_t statementLine, std::string_view text);
+
+}  // namespace zentob::console

@@ -1,0 +1,65 @@
+#include "console/integer_field.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace zentob::console {
+namespace {
+
+constexpr std::int16_t fails2514 = 2514;
+constexpr std::int16_t fails2530 = 2530;
+
+struct Outcome {
+    std::int32_t value;
+    std::int16_t errorNumber;
+};
+
+struct FieldCase {
+    std::string line;
+    Outcome widthOne;
+    Outcome widthTwo;
+};
+
+Outcome value(std::int32_t v) { return {v, 0}; }
+Outcome failure(std::int16_t e) { return {0, e}; }
+
+class IntegerFieldConversion : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(IntegerFieldConversion, ReadsTheFixedColumns) {
+    const FieldCase& c = GetParam();
+    const IntegerFieldValue one = convertIntegerField(c.line, 1);
+    const IntegerFieldValue two = convertIntegerField(c.line, 2);
+    EXPECT_EQ(one.errorNumber, c.widthOne.errorNumber) << "width 1, line \"" << c.line << '"';
+    if (c.widthOne.errorNumber == 0) {
+        EXPECT_EQ(one.value, c.widthOne.value) << "width 1, line \"" << c.line << '"';
+    }
+    EXPECT_EQ(two.errorNumber, c.widthTwo.errorNumber) << "width 2, line \"" << c.line << '"';
+    if (c.widthTwo.errorNumber == 0) {
+        EXPECT_EQ(two.value, c.widthTwo.value) << "width 2, line \"" << c.line << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntegerFieldConversion,
+    ::testing::Values(FieldCase{"", value(0), value(0)}, FieldCase{" ", value(0), value(0)},
+                      FieldCase{"0", value(0), value(0)}, FieldCase{"1", value(1), value(1)},
+                      FieldCase{"9", value(9), value(9)}, FieldCase{"12", value(1), value(12)},
+                      FieldCase{"99", value(9), value(99)}, FieldCase{"100", value(1), value(10)},
+                      FieldCase{"07", value(0), value(7)}, FieldCase{"-", failure(fails2530), failure(fails2514)},
+                      FieldCase{"-5", failure(fails2530), value(-5)}, FieldCase{"-9", failure(fails2530), value(-9)},
+                      FieldCase{"-0", failure(fails2530), value(0)}, FieldCase{"+7", failure(fails2530), value(7)},
+                      FieldCase{"5 ", value(5), value(5)}, FieldCase{" 5", value(0), value(5)},
+                      FieldCase{"\t5", value(0), value(5)}, FieldCase{" -", value(0), failure(fails2530)},
+                      FieldCase{"- 5", failure(fails2530), failure(fails2514)},
+                      FieldCase{"x", failure(fails2514), failure(fails2514)},
+                      FieldCase{"1x", value(1), failure(fails2514)}, FieldCase{"1.5", value(1), failure(fails2514)},
+                      FieldCase{"1-", value(1), failure(fails2514)}, FieldCase{",", value(0), value(0)},
+                      FieldCase{",7", value(0), value(0)}, FieldCase{"7,", value(7), value(7)},
+                      FieldCase{"-,", failure(fails2530), failure(fails2514)},
+                      FieldCase{"5\x1a", value(5), failure(fails2514)},
+                      FieldCase{std::string("\0", 1), failure(fails2514), failure(fails2514)},
+                      FieldCase{"+", failure(fails2530), failure(fails2514)},
+                      FieldCase{"\t\t", value(0), value(0)}));
+
+}  // namespace
+}  // namespace zentob::console

@@ -1,0 +1,236 @@
+#include "harness/process_runner.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zentob::testing {
+
+namespace {
+
+struct Pipe {
+    int readEnd = -1;
+    int writeEnd = -1;
+};
+
+Pipe makePipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    return {ends[0], ends[1]};
+}
+
+void closeIfOpen(int& descriptor) {
+    if (descriptor >= 0) ::close(descriptor);
+    descriptor = -1;
+}
+
+int temporaryInputFile(const std::string& contents) {
+    char path[] = "/tmp/zentob-input-XXXXXX";
+    const int descriptor = ::mkstemp(path);
+    if (descriptor < 0) throw std::runtime_error("mkstemp failed");
+    ::unlink(path);
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(descriptor, contents.data() + written, contents.size() - written);
+        if (n <= 0) throw std::runtime_error("writing the input file failed");
+        written += static_cast<std::size_t>(n);
+    }
+    ::lseek(descriptor, 0, SEEK_SET);
+    return descriptor;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+std::string zentobExecutable() { return ZENTOB_EXECUTABLE; }
+
+std::string temporaryFile(const std::string& contents) {
+    char path[] = "/tmp/zentob-fixture-XXXXXX";
+    const int descriptor = ::mkstemp(path);
+    if (descriptor < 0) throw std::runtime_error("mkstemp failed");
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(descriptor, contents.data() + written, contents.size() - written);
+        if (n <= 0) throw std::runtime_error("writing a fixture failed");
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(descriptor);
+    return path;
+}
+
+std::string messageRecord(const std::string& content) {
+    std::string record = content;
+    if (record.size() < 78) record.append(78 - record.size(), ' ');
+    record.resize(78);
+    return record + "\r\n";
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\r\n";
+    return joined;
+}
+
+ProcessResult runZentob(const ProcessSpec& spec) {
+    std::vector<std::string> environment;
+    if (spec.messageFile) environment.push_back("\\vexlon.err=" + *spec.messageFile);
+    environment.insert(environment.end(), spec.extraEnvironment.begin(), spec.extraEnvironment.end());
+    // Sanitizer settings must reach the child, or its reports would be lost.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PATH"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+
+    const std::string executable = zentobExecutable();
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const std::string& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    Pipe input;
+    int inputFile = -1;
+    if (spec.inputKind == InputKind::pipe || spec.inputKind == InputKind::pipeByteByByte) input = makePipe();
+    if (spec.inputKind == InputKind::regularFile) inputFile = temporaryInputFile(spec.input);
+    Pipe output;
+    if (spec.outputKind == OutputKind::capture) output = makePipe();
+    Pipe error = makePipe();
+
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        // Only async-signal-safe calls from here to exec.
+        switch (spec.inputKind) {
+        case InputKind::pipe:
+        case InputKind::pipeByteByByte:
+            ::dup2(input.readEnd, STDIN_FILENO);
+            break;
+        case InputKind::regularFile:
+            ::dup2(inputFile, STDIN_FILENO);
+            break;
+        case InputKind::devNull: {
+            const int null = ::open("/dev/null", O_RDONLY);
+            ::dup2(null, STDIN_FILENO);
+            break;
+        }
+        case InputKind::closed:
+            ::close(STDIN_FILENO);
+            break;
+        }
+        switch (spec.outputKind) {
+        case OutputKind::capture:
+            ::dup2(output.writeEnd, STDOUT_FILENO);
+            break;
+        case OutputKind::devFull: {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, STDOUT_FILENO);
+            break;
+        }
+        case OutputKind::closed:
+            ::close(STDOUT_FILENO);
+            break;
+        }
+        ::dup2(error.writeEnd, STDERR_FILENO);
+        // The child starts with the default disposition of SIGINT and SIGPIPE.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+
+    closeIfOpen(input.readEnd);
+    closeIfOpen(output.writeEnd);
+    closeIfOpen(error.writeEnd);
+    if (input.writeEnd >= 0) ::fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);
+
+    ProcessResult result;
+    std::size_t inputWritten = 0;
+    bool interruptSent = false;
+    bool writingDone = spec.input.empty();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(spec.timeoutMilliseconds);
+    // Our write end of the input pipe must not raise SIGPIPE in the test process.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousPipeAction {};
+    ::sigaction(SIGPIPE, &ignore, &previousPipeAction);
+
+    if (input.writeEnd >= 0 && spec.input.empty() && !spec.keepInputOpen) closeIfOpen(input.writeEnd);
+    while (output.readEnd >= 0 || error.readEnd >= 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timedOut = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        pollfd fds[3];
+        nfds_t count = 0;
+        if (output.readEnd >= 0) fds[count++] = {output.readEnd, POLLIN, 0};
+        if (error.readEnd >= 0) fds[count++] = {error.readEnd, POLLIN, 0};
+        const bool writing = input.writeEnd >= 0 && !interruptSent && !writingDone &&
+                             !(spec.holdInputUntilOutputClosed && output.readEnd >= 0);
+        if (writing) fds[count++] = {input.writeEnd, POLLOUT, 0};
+        if (::poll(fds, count, 50) < 0 && errno != EINTR) break;
+        for (nfds_t i = 0; i < count; ++i) {
+            if (fds[i].revents == 0) continue;
+            if (fds[i].fd == input.writeEnd) {
+                const std::size_t chunk =
+                    spec.inputKind == InputKind::pipeByteByByte ? 1 : spec.input.size() - inputWritten;
+                const ssize_t n = ::write(input.writeEnd, spec.input.data() + inputWritten, chunk);
+                if (n > 0) inputWritten += static_cast<std::size_t>(n);
+                if (n < 0 && errno != EAGAIN) inputWritten = spec.input.size();
+                if (inputWritten == spec.input.size()) {
+                    if (spec.keepInputOpen) {
+                        writingDone = true;
+                    } else {
+                        closeIfOpen(input.writeEnd);
+                    }
+                }
+                if (spec.inputKind == InputKind::pipeByteByByte) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            char buffer[65536];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            const bool isOutput = fds[i].fd == output.readEnd;
+            if (n <= 0) {
+                closeIfOpen(isOutput ? output.readEnd : error.readEnd);
+                continue;
+            }
+            (isOutput ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            if (isOutput && spec.closeOutputAfter && result.out.size() >= *spec.closeOutputAfter) {
+                closeIfOpen(output.readEnd);
+            }
+            if (isOutput && spec.interruptWhenOutputEndsWith && !interruptSent &&
+                endsWith(result.out, *spec.interruptWhenOutputEndsWith)) {
+                ::kill(child, SIGINT);
+                interruptSent = true;
+            }
+        }
+    }
+    closeIfOpen(input.writeEnd);
+    closeIfOpen(output.readEnd);
+    closeIfOpen(error.readEnd);
+
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::sigaction(SIGPIPE, &previousPipeAction, nullptr);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signalNumber = WTERMSIG(status);
+    if (inputFile >= 0) {
+        result.inputOffsetAfter = ::lseek(inputFile, 0, SEEK_CUR);
+        ::close(inputFile);
+    }
+    return result;
+}
+
+}  // namespace zentob::testing
