@@ -11,7 +11,8 @@ namespace zentob::numeric {
 // -infinity for zero, +infinity for +infinity.
 Extended log2(Extended x);
 
-// 2^x - 1 for 0 <= x <= 0.5.
+// 2^x - 1 for 0 <= x <= 0.5, a zero returned as it is; NaN for any other
+// argument (negative, above 0.5, infinite or NaN).
 Extended exp2Minus1(Extended x);
 
 }  // namespace zentob::numeric

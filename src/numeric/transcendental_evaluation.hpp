@@ -1,0 +1,106 @@
+#pragma once
+// Argument screening and the precision ladder behind log2 and exp2Minus1.
+// Each kernel runs at the first precision of the ladder; when its error bound
+// leaves the rounding undecided it runs again at the next. The ladder is a
+// template argument so that tests can start it low enough to see every step.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "numeric/extended.hpp"
+#include "numeric/rounding_decision.hpp"
+#include "numeric/transcendental_kernels.hpp"
+#include "numeric/wide_float.hpp"
+
+namespace zentob::numeric {
+
+struct TracedResult {
+    Extended value;
+    std::size_t limbsUsed = 0;  // 0: answered without a series (special or exact)
+    bool decided = true;        // false only if the widest precision was still undecided
+};
+
+struct Log2Kernel {
+    template <std::size_t N>
+    static constexpr WideFloat<N> at(NormalisedPositive x) { return log2Kernel<N>(x); }
+};
+
+struct Exp2Minus1Kernel {
+    template <std::size_t N>
+    static constexpr WideFloat<N> at(NormalisedPositive x) { return exp2Minus1Kernel<N>(x); }
+};
+
+template <typename Kernel, std::size_t First, std::size_t... Wider>
+constexpr TracedResult evaluateCorrectlyRounded(NormalisedPositive x) {
+    const WideFloat<First> approximation = Kernel::template at<First>(x);
+    if (const std::optional<Extended> rounded = roundIfDecided(approximation, kernelErrorUlps)) {
+        return {*rounded, First, true};
+    }
+    if constexpr (sizeof...(Wider) > 0) {
+        return evaluateCorrectlyRounded<Kernel, Wider...>(x);
+    } else {
+        // Undecided with hundreds of bits to spare would need the true value
+        // within 2^-370 of a midpoint; the nearest rounding of the approximation
+        // is then the best answer there is.
+        return {roundAndPack(toWideValue(approximation), Rounding::toNearestEven), First, false};
+    }
+}
+
+namespace transcendental_detail {
+
+inline constexpr std::uint16_t exponentField = 0x7FFF;
+inline constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
+
+constexpr bool isNegative(Extended x) { return (x.signExponent >> 15) != 0; }
+constexpr unsigned biasedExponent(Extended x) { return x.signExponent & exponentField; }
+
+// Unnormals (nonzero exponent, integer bit clear), pseudo-infinities and
+// pseudo-NaNs are invalid operands to the arithmetic unit, as are NaNs.
+constexpr bool isInvalidOperand(Extended x) {
+    const unsigned exponent = biasedExponent(x);
+    if (exponent == exponentField) return x.significand != integerBit;
+    return exponent != 0 && (x.significand & integerBit) == 0;
+}
+
+// For finite nonzero x (pseudo-denormals included).
+constexpr NormalisedPositive normalise(Extended x) {
+    const unsigned exponent = biasedExponent(x);
+    if (exponent != 0) return {x.significand, static_cast<std::int32_t>(exponent) - extendedExponentBias};
+    const int zeros = std::countl_zero(x.significand);
+    return {x.significand << zeros, 1 - extendedExponentBias - zeros};
+}
+
+}  // namespace transcendental_detail
+
+template <std::size_t... Ladder>
+constexpr TracedResult log2Traced(Extended x) {
+    using namespace transcendental_detail;
+    if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
+    if (biasedExponent(x) == exponentField) return {isNegative(x) ? defaultNaN() : x, 0, true};
+    if (x.significand == 0) return {infinity(true), 0, true};
+    if (isNegative(x)) return {defaultNaN(), 0, true};
+    const NormalisedPositive normalised = normalise(x);
+    if (normalised.significand == integerBit) return {fromInt32(normalised.exponent), 0, true};
+    return evaluateCorrectlyRounded<Log2Kernel, Ladder...>(normalised);
+}
+
+template <std::size_t... Ladder>
+constexpr TracedResult exp2Minus1Traced(Extended x) {
+    using namespace transcendental_detail;
+    if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
+    if (biasedExponent(x) != exponentField && x.significand == 0) return {x, 0, true};  // either zero, as it is
+    if (isNegative(x) || biasedExponent(x) == exponentField) return {defaultNaN(), 0, true};
+    const NormalisedPositive normalised = normalise(x);
+    const bool aboveOneHalf = normalised.exponent > -1 || (normalised.exponent == -1 && normalised.significand != integerBit);
+    if (aboveOneHalf) return {defaultNaN(), 0, true};
+    return evaluateCorrectlyRounded<Exp2Minus1Kernel, Ladder...>(normalised);
+}
+
+// The ladder of the program: 192 bits decide all but a vanishing fraction of
+// arguments, 384 bits the rest.
+inline constexpr std::size_t firstLimbs = 3;
+inline constexpr std::size_t fallbackLimbs = 6;
+
+}  // namespace zentob::numeric
