@@ -24,23 +24,23 @@ enum class OutputKind {
 };
 
 struct ProcessSpec {
-    std::vector<std::string> arguments;
-    std::string input;
+    std::vector<std::string> arguments{};
+    std::string input{};
     InputKind inputKind = InputKind::pipe;
     OutputKind outputKind = OutputKind::capture;
     // Value of the message-file variable. Tests never rely on a machine's own
     // message file, so by default it names a file that does not exist.
     std::optional<std::string> messageFile = std::string("/nonexistent/zentob-tests/vexlon.err");
-    std::vector<std::string> extraEnvironment;  // NAME=VALUE
+    std::vector<std::string> extraEnvironment{};  // NAME=VALUE
     // Keep standard input open after the input is written, so the child waits
     // at its next read instead of meeting the end of input.
     bool keepInputOpen = false;
     // Close our end of standard output once this many bytes have arrived.
-    std::optional<std::size_t> closeOutputAfter;
+    std::optional<std::size_t> closeOutputAfter{};
     // Write no input until standard output has been closed by closeOutputAfter.
     bool holdInputUntilOutputClosed = false;
     // Send SIGINT once standard output ends with this text (and stop writing input).
-    std::optional<std::string> interruptWhenOutputEndsWith;
+    std::optional<std::string> interruptWhenOutputEndsWith{};
     // Give up, kill the child and fail after this long.
     int timeoutMilliseconds = 60000;
 };
