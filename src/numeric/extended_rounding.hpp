@@ -1,0 +1,149 @@
+#pragma once
+// Internal helpers of the software extended real and its single rounding step,
+// roundAndPack. Included by extended_impl.hpp; not meant to be included directly.
+
+#include <bit>
+#include <cstdint>
+
+namespace zentob::numeric {
+
+namespace detail {
+
+using U128 = unsigned __int128;
+
+inline constexpr std::uint16_t signMask = 0x8000;
+inline constexpr std::uint16_t exponentMask = 0x7FFF;
+inline constexpr std::uint16_t maxExponentField = 0x7FFF;
+inline constexpr std::uint64_t integerBit = 0x8000'0000'0000'0000;
+inline constexpr std::uint64_t quietBit = 0x4000'0000'0000'0000;
+inline constexpr std::int32_t minNormalExponent = 1 - extendedExponentBias;  // -16382
+
+constexpr std::uint16_t exponentField(Extended x) { return x.signExponent & exponentMask; }
+
+constexpr bool isSignallingNaN(Extended x) {
+    // Bit 63 clear at the top exponent (pseudo-NaN/pseudo-infinity) is an invalid
+    // operand to the x87 unit; it is treated like a signalling NaN.
+    return isNaN(x) && ((x.significand & integerBit) == 0 || (x.significand & quietBit) == 0);
+}
+
+constexpr Extended quieted(Extended x) { return Extended{x.signExponent, x.significand | integerBit | quietBit}; }
+
+// The result of an operation with at least one NaN operand: the default NaN for a
+// signalling operand, otherwise the quiet NaN operand (of two, the one with the larger
+// significand, as the x87 unit chooses).
+constexpr Extended propagateNaN(Extended a, Extended b) {
+    if (isSignallingNaN(a) || isSignallingNaN(b)) return defaultNaN();
+    if (isNaN(a) && isNaN(b)) return a.significand >= b.significand ? a : b;
+    return isNaN(a) ? a : b;
+}
+constexpr Extended propagateNaN(Extended a) { return isSignallingNaN(a) ? defaultNaN() : a; }
+
+// A finite nonzero operand as sign, unbiased exponent and normalised significand
+// (bit 63 set): its value is significand * 2^(exponent - 63).
+struct Unpacked {
+    bool negative;
+    std::int32_t exponent;
+    std::uint64_t significand;
+};
+
+constexpr Unpacked unpack(Extended x) {
+    const bool negative = signBit(x);
+    const std::int32_t field = exponentField(x);
+    const int shift = std::countl_zero(x.significand);
+    const std::int32_t exponent = (field == 0 ? minNormalExponent : field - extendedExponentBias) - shift;
+    return Unpacked{negative, exponent, x.significand << shift};
+}
+
+constexpr WideValue widen(const Unpacked& u) { return WideValue{u.negative, u.exponent, u.significand, 0, false}; }
+
+// The rounding rule shared by every rounding of the library: given the last kept bit,
+// the first dropped bit (half) and whether any bit below it is set (rest), whether
+// the kept magnitude is to be incremented.
+constexpr bool roundsUp(bool lastKeptBit, bool half, bool rest, bool negative, Rounding rounding) {
+    switch (rounding) {
+        case Rounding::toNearestEven: return half && (rest || lastKeptBit);
+        case Rounding::towardZero: return false;
+        case Rounding::towardMinusInfinity: return negative && (half || rest);
+    }
+    return false;
+}
+
+// Shifts right by 1 <= shift, or-ing the dropped bits into sticky.
+constexpr U128 shiftRightJamming(U128 value, std::int64_t shift, bool& sticky) {
+    if (shift >= 128) {
+        sticky = sticky || value != 0;
+        return 0;
+    }
+    const U128 dropped = value & ((U128{1} << shift) - 1);
+    sticky = sticky || dropped != 0;
+    return value >> shift;
+}
+
+constexpr Extended largestFinite(bool negative) {
+    return Extended{static_cast<std::uint16_t>((negative ? signMask : 0) | (maxExponentField - 1)),
+                    0xFFFF'FFFF'FFFF'FFFF};
+}
+
+}  // namespace detail
+
+constexpr Extended defaultNaN() { return Extended{0xFFFF, 0xC000'0000'0000'0000}; }
+constexpr Extended infinity(bool negative) {
+    return Extended{static_cast<std::uint16_t>((negative ? detail::signMask : 0) | detail::maxExponentField),
+                    detail::integerBit};
+}
+constexpr Extended zero(bool negative) { return Extended{static_cast<std::uint16_t>(negative ? detail::signMask : 0), 0}; }
+
+constexpr bool isNaN(Extended x) {
+    return detail::exponentField(x) == detail::maxExponentField && x.significand != detail::integerBit;
+}
+constexpr bool isInfinite(Extended x) {
+    return detail::exponentField(x) == detail::maxExponentField && x.significand == detail::integerBit;
+}
+constexpr bool isZero(Extended x) { return detail::exponentField(x) == 0 && x.significand == 0; }
+constexpr bool signBit(Extended x) { return (x.signExponent & detail::signMask) != 0; }
+
+constexpr Extended roundAndPack(const WideValue& value, Rounding rounding) {
+    using detail::U128;
+    U128 wide = (U128{value.high} << 64) | value.low;
+    bool sticky = value.sticky;
+    std::int64_t exponent = value.exponent;
+    if (wide == 0) {
+        if (!sticky) return zero(value.negative);
+        // Only "something below low": read it as a bit just below low.
+        wide = 1;
+        exponent -= 1;
+    }
+    // Normalise: bit 127 set, so that the value reads 1.fff * 2^exponent.
+    const int leading = value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(static_cast<std::uint64_t>(wide));
+    wide <<= leading;
+    exponent -= leading;
+
+    std::int64_t field = exponent + extendedExponentBias;
+    if (field <= 0) {
+        // Gradual underflow: the exponent field 0 has the scale of field 1, without
+        // the integer bit.
+        wide = detail::shiftRightJamming(wide, 1 - field, sticky);
+        field = 0;
+    }
+    std::uint64_t significand = static_cast<std::uint64_t>(wide >> 64);
+    const std::uint64_t dropped = static_cast<std::uint64_t>(wide);
+    const bool half = (dropped >> 63) != 0;
+    const bool rest = (dropped << 1) != 0 || sticky;
+    if (detail::roundsUp((significand & 1) != 0, half, rest, value.negative, rounding)) {
+        ++significand;
+        if (significand == 0) {  // carried out of the top: 1.000... * 2^(exponent + 1)
+            significand = detail::integerBit;
+            ++field;
+        } else if (field == 0 && (significand & detail::integerBit) != 0) {
+            field = 1;  // a denormal rounded up to the smallest normal
+        }
+    }
+    if (field >= detail::maxExponentField) {
+        const bool toInfinity = rounding == Rounding::toNearestEven ||
+                                (rounding == Rounding::towardMinusInfinity && value.negative);
+        return toInfinity ? infinity(value.negative) : detail::largestFinite(value.negative);
+    }
+    return Extended{static_cast<std::uint16_t>((value.negative ? detail::signMask : 0) | field), significand};
+}
+
+}  // namespace zentob::numeric
