@@ -1,0 +1,198 @@
+// The mediant walk checked against exact arithmetic: every row's error is the
+// true difference to within the roundings of the steps, errors strictly fall,
+// and no continued-fraction convergent of the target is missed.
+#include "approx/mediant_walk.hpp"
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <mpfr.h>
+#include <new>
+#include <vector>
+
+#include "approx/target_values.hpp"
+#include "console/number_fields.hpp"
+#include "support/message_file_path.hpp"
+
+// Counts every allocation of the test process, to show the walk makes none.
+namespace {
+std::atomic<long> allocationCount{0};
+}  // namespace
+
+// The replaced operator new takes its memory from malloc, so free is its match.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace zentob::approx {
+namespace {
+
+std::vector<TableRowValues> walk(double target) {
+    std::vector<TableRowValues> rows;
+    rows.reserve(16384);
+    walkMediants(target, [&](const TableRowValues& row) { rows.push_back(row); });
+    return rows;
+}
+
+struct Target {
+    std::int32_t choice;
+    std::int32_t operand;
+    double value;
+};
+
+std::vector<Target> everyFiniteTargetBelowTwoToThe31() {
+    static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
+    support::settleMessageFilePath(environment);
+    std::vector<Target> targets;
+    for (std::int32_t choice = 1; choice <= 3; ++choice) {
+        for (std::int32_t operand = choice == 3 ? 0 : -9; operand <= 99; ++operand) {
+            const double value = computeTarget(choice, operand);
+            if (value < 2147483648.0) targets.push_back({choice, operand, value});
+        }
+    }
+    return targets;
+}
+
+// Continued-fraction convergents p/q of the exact rational value of a double.
+std::vector<std::pair<unsigned __int128, unsigned __int128>> convergents(double target, double largestDenominator) {
+    int exponent = 0;
+    const double mantissa = std::frexp(target, &exponent);
+    auto numerator = static_cast<unsigned __int128>(std::ldexp(mantissa, 53));
+    unsigned __int128 denominator = 1;
+    int shift = 53 - exponent;
+    while (shift < 0) {
+        numerator <<= 1;
+        ++shift;
+    }
+    while (shift > 0 && numerator % 2 == 0) {
+        numerator /= 2;
+        --shift;
+    }
+    denominator <<= shift;
+    std::vector<std::pair<unsigned __int128, unsigned __int128>> result;
+    // p(-2)/q(-2) = 0/1 and p(-1)/q(-1) = 1/0 start the recurrence.
+    unsigned __int128 pMinus2 = 0, pMinus1 = 1, qMinus2 = 1, qMinus1 = 0;
+    while (denominator != 0) {
+        const unsigned __int128 a = numerator / denominator;
+        const unsigned __int128 remainder = numerator % denominator;
+        const unsigned __int128 pk = a * pMinus1 + pMinus2;
+        const unsigned __int128 qk = a * qMinus1 + qMinus2;
+        if (static_cast<double>(qk) > largestDenominator) break;
+        result.emplace_back(pk, qk);
+        pMinus2 = pMinus1;
+        pMinus1 = pk;
+        qMinus2 = qMinus1;
+        qMinus1 = qk;
+        numerator = denominator;
+        denominator = remainder;
+    }
+    return result;
+}
+
+TEST(MediantWalk, RowsAgreeWithExactArithmeticAndImproveStrictly) {
+    mpfr_t exact, ratio;
+    mpfr_init2(exact, 256);
+    mpfr_init2(ratio, 256);
+    for (const Target& t : everyFiniteTargetBelowTwoToThe31()) {
+        const std::vector<TableRowValues> rows = walk(t.value);
+        SCOPED_TRACE(::testing::Message() << "choice " << t.choice << " operand " << t.operand);
+        ASSERT_FALSE(rows.empty());
+        double previous = 1.0;
+        for (const TableRowValues& row : rows) {
+            ASSERT_GE(row.numerator, 0);
+            ASSERT_GE(row.denominator, 1);
+            mpfr_set_si(ratio, row.numerator, MPFR_RNDN);
+            mpfr_div_si(ratio, ratio, row.denominator, MPFR_RNDN);
+            mpfr_sub_d(exact, ratio, t.value, MPFR_RNDN);
+            const double trueError = mpfr_get_d(exact, MPFR_RNDN);
+            const double trueRatio = mpfr_get_d(ratio, MPFR_RNDN);
+            // The quotient is rounded to 64 bits, the difference again, then to a double.
+            const double allowed = std::ldexp(std::fabs(trueRatio), -63) + std::ldexp(std::fabs(trueError), -52);
+            EXPECT_LE(std::fabs(row.signedError - trueError), allowed) << row.numerator << "/" << row.denominator;
+            EXPECT_LE(std::fabs(row.ratio - trueRatio), std::ldexp(std::fabs(trueRatio), -52));
+            EXPECT_LT(std::fabs(row.signedError), previous) << row.numerator << "/" << row.denominator;
+            previous = std::fabs(row.signedError);
+        }
+        // Every convergent with a denominator above 1 up to the last row's is a row.
+        const double lastDenominator = rows.back().denominator;
+        for (const auto& [p, q] : convergents(t.value, lastDenominator)) {
+            if (q <= 1) continue;
+            bool found = false;
+            for (const TableRowValues& row : rows) {
+                found = found || (static_cast<unsigned __int128>(row.numerator) == p &&
+                                  static_cast<unsigned __int128>(row.denominator) == q);
+            }
+            EXPECT_TRUE(found) << "convergent " << static_cast<unsigned long long>(p) << "/"
+                               << static_cast<unsigned long long>(q);
+        }
+    }
+    mpfr_clear(exact);
+    mpfr_clear(ratio);
+}
+
+TEST(MediantWalk, KnownSearches) {
+    const std::vector<TableRowValues> pi = walk(computeTarget(1, 1));
+    ASSERT_EQ(pi.size(), 182u);
+    EXPECT_EQ(pi[4].numerator, 22);
+    EXPECT_EQ(pi[4].denominator, 7);
+    EXPECT_EQ(pi.back().numerator, 1881244168);
+    EXPECT_EQ(pi.back().denominator, 598818617);
+    EXPECT_LT(std::fabs(pi.back().signedError), endThreshold);
+
+    const std::vector<TableRowValues> root2 = walk(computeTarget(3, 2));
+    ASSERT_EQ(root2.size(), 36u);
+    EXPECT_EQ(root2.back().numerator, 549964829);
+    EXPECT_EQ(root2.back().denominator, 388883860);
+
+    // pi^9 ends at the numerator limit, not at the threshold.
+    const std::vector<TableRowValues> pi9 = walk(computeTarget(1, 9));
+    ASSERT_EQ(pi9.size(), 25u);
+    EXPECT_GE(std::fabs(pi9.back().signedError), endThreshold);
+
+    const std::vector<TableRowValues> piMinus9 = walk(computeTarget(1, -9));
+    ASSERT_EQ(piMinus9.size(), 14929u);
+    EXPECT_EQ(piMinus9[0].numerator, 0);
+    EXPECT_EQ(piMinus9[1].denominator, 14905);
+    EXPECT_EQ(piMinus9.back().numerator, 29255);
+    EXPECT_EQ(piMinus9.back().denominator, 872065201);
+
+    const std::vector<TableRowValues> root4 = walk(computeTarget(3, 4));
+    ASSERT_EQ(root4.size(), 1u);
+    EXPECT_EQ(root4[0].numerator, 2);
+    EXPECT_EQ(root4[0].signedError, 0.0);
+}
+
+TEST(MediantWalk, TargetsThatCannotBeApproximatedEndAtOnceWithoutARow) {
+    // Not a number, 2^31 and above, and the largest values a 32-bit integer part allows.
+    for (const double target : {std::nan(""), -std::nan(""), computeTarget(1, 19), computeTarget(2, 22), 2147483648.0,
+                                1.0e300, HUGE_VAL}) {
+        EXPECT_TRUE(walk(target).empty()) << target;
+    }
+    // Just below 2^31 the walk still starts, and still never overflows.
+    const std::vector<TableRowValues> rows = walk(2147483647.5);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].numerator, 2147483647);
+}
+
+TEST(MediantWalk, AllocatesNothingWhileWalkingAndFormatting) {
+    const double target = computeTarget(1, -9);
+    std::size_t characters = 0;
+    const long before = allocationCount.load();
+    walkMediants(target, [&](const TableRowValues& row) {
+        characters += console::formatInteger32(row.numerator).size() + console::formatReal64(row.ratio).size() +
+                      console::formatReal64(row.signedError).size();
+    });
+    EXPECT_EQ(allocationCount.load(), before);
+    EXPECT_EQ(characters, 14929u * (11 + 25 + 25));
+}
+
+}  // namespace
+}  // namespace zentob::approx
