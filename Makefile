@@ -1,12 +1,19 @@
-# Thin wrapper around the CMake presets.
-#   make            release executable at build/release/zentob
-#   make run        build it and start the dialogue
-#   make test       install missing packages, build with sanitizers, run every test
+# Thin wrapper around the CMake presets and the scripts in scripts/.
+#   make               release executable at build/release/zentob
+#   make run           build it and start the dialogue
+#   make test          install missing packages, build with sanitizers, run every test
 #   make test COMPILER=clang   the same with clang++
+#   make install       install under PREFIX (default /usr/local), honouring DESTDIR
+#   make package       a Debian package of the release build
+#   make bench         benchmarks of the release build
+#   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
+#   make valgrind      every menu choice with every operand under valgrind
+#   make cross-test    the end-to-end suite on aarch64 and s390x under qemu
 COMPILER ?= gcc
+PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 
-.PHONY: all release run test deps clean
+.PHONY: all release run test deps install package bench fuzz valgrind cross-test clean
 
 all: release
 
@@ -25,6 +32,24 @@ test: deps
 	cmake --preset $(TEST_PRESET)
 	cmake --build --preset $(TEST_PRESET)
 	ctest --preset $(TEST_PRESET)
+
+install: release
+	cmake --install build/release --prefix "$(PREFIX)"
+
+package: release
+	cd build/release && cpack -G DEB
+
+bench:
+	./scripts/bench.sh
+
+fuzz:
+	./scripts/fuzz.sh
+
+valgrind:
+	./scripts/valgrind.sh
+
+cross-test:
+	./scripts/cross-test.sh
 
 clean:
 	rm -rf build
