@@ -107,8 +107,24 @@ inline Extended extendedFrom(mpfr_srcptr value) {
     return result;
 }
 
-inline Extended makeExtended(std::uint64_t significand, int exponentOfBit63) {
-    return Extended{static_cast<std::uint16_t>(exponentOfBit63 + 16383), significand};
+// MPFR's correctly rounded log2 and 2^x - 1 of an extended argument, rounded
+// to 64 bits within the extended exponent range (denormals included).
+inline Extended referenceLog2(Extended x) {
+    const ExtendedExponentRange range;
+    MpfrNumber argument(64), result(64);
+    setFromExtended(argument, x);
+    const int direction = mpfr_log2(result, argument, MPFR_RNDN);
+    mpfr_subnormalize(result, direction, MPFR_RNDN);
+    return extendedFrom(result);
+}
+
+inline Extended referenceExp2Minus1(Extended x) {
+    const ExtendedExponentRange range;
+    MpfrNumber argument(64), result(64);
+    setFromExtended(argument, x);
+    const int direction = mpfr_exp2m1(result, argument, MPFR_RNDN);
+    mpfr_subnormalize(result, direction, MPFR_RNDN);
+    return extendedFrom(result);
 }
 
 inline std::string describe(Extended x) {
