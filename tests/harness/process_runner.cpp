@@ -104,7 +104,8 @@ ProcessResult runZentob(const ProcessSpec& spec) {
     if (spec.inputKind == InputKind::pipe || spec.inputKind == InputKind::pipeByteByByte) input = makePipe();
     if (spec.inputKind == InputKind::regularFile) inputFile = temporaryInputFile(spec.input);
     Pipe output;
-    if (spec.outputKind == OutputKind::capture) output = makePipe();
+    if (spec.outputKind == OutputKind::capture || spec.outputKind == OutputKind::pipeWithoutReader) output = makePipe();
+    if (spec.outputKind == OutputKind::pipeWithoutReader) closeIfOpen(output.readEnd);
     Pipe error = makePipe();
 
     const pid_t child = ::fork();
@@ -124,12 +125,18 @@ ProcessResult runZentob(const ProcessSpec& spec) {
             ::dup2(null, STDIN_FILENO);
             break;
         }
+        case InputKind::directory: {
+            const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+            ::dup2(directory, STDIN_FILENO);
+            break;
+        }
         case InputKind::closed:
             ::close(STDIN_FILENO);
             break;
         }
         switch (spec.outputKind) {
         case OutputKind::capture:
+        case OutputKind::pipeWithoutReader:
             ::dup2(output.writeEnd, STDOUT_FILENO);
             break;
         case OutputKind::devFull: {
@@ -209,8 +216,10 @@ ProcessResult runZentob(const ProcessSpec& spec) {
             if (isOutput && spec.closeOutputAfter && result.out.size() >= *spec.closeOutputAfter) {
                 closeIfOpen(output.readEnd);
             }
-            if (isOutput && spec.interruptWhenOutputEndsWith && !interruptSent &&
-                endsWith(result.out, *spec.interruptWhenOutputEndsWith)) {
+            const bool interruptNow =
+                (spec.interruptWhenOutputEndsWith && endsWith(result.out, *spec.interruptWhenOutputEndsWith)) ||
+                (spec.interruptAfterOutputBytes && result.out.size() >= *spec.interruptAfterOutputBytes);
+            if (isOutput && interruptNow && !interruptSent) {
                 ::kill(child, SIGINT);
                 interruptSent = true;
             }

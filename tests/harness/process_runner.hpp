@@ -14,6 +14,7 @@ enum class InputKind {
     pipeByteByByte,   // written one byte per write, with a pause, to show chunking does not matter
     regularFile,      // a temporary file opened on standard input
     devNull,
+    directory,        // a directory opened for reading: every read fails
     closed,           // no standard input at all
 };
 
@@ -21,6 +22,7 @@ enum class OutputKind {
     capture,  // a pipe read by us
     devFull,  // every write fails with "no space"
     closed,   // no standard output at all
+    pipeWithoutReader,  // a pipe whose reader has already gone
 };
 
 struct ProcessSpec {
@@ -41,6 +43,8 @@ struct ProcessSpec {
     bool holdInputUntilOutputClosed = false;
     // Send SIGINT once standard output ends with this text (and stop writing input).
     std::optional<std::string> interruptWhenOutputEndsWith{};
+    // Send SIGINT once this many bytes of standard output have arrived.
+    std::optional<std::size_t> interruptAfterOutputBytes{};
     // Give up, kill the child and fail after this long.
     int timeoutMilliseconds = 60000;
 };
