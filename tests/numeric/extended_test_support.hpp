@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "numeric/extended.hpp"
 
@@ -191,6 +192,55 @@ public:
         if (eb < minNormal - 63) eb = minNormal - 63;
         if (eb > bias) eb = bias;
         return makeValue(negative, eb, significand());
+    }
+
+    // Two operands for op whose result lies within a few units of the last place of
+    // a boundary: the largest finite value, the smallest normal, the largest denormal,
+    // the smallest denormals. The first operand is formed from the intended result and
+    // the second with this library's own arithmetic in a random mode.
+    std::pair<Extended, Extended> boundaryPair(Operation op) {
+        static const Extended boundaries[] = {
+            Extended{0x7FFE, 0xFFFF'FFFF'FFFF'FFFF}, Extended{0x7FFE, 0xFFFF'FFFF'FFFF'FFF0},
+            Extended{0x0001, 0x8000'0000'0000'0000}, Extended{0x0001, 0x8000'0000'0000'0008},
+            Extended{0x0000, 0x7FFF'FFFF'FFFF'FFF8}, Extended{0x0000, 0x0000'0000'0000'0010},
+            Extended{0x0000, 0x0000'0000'0000'0001}, Extended{0x0000, 0x0000'0000'8000'0000},
+        };
+        if (op == Operation::divide && chance(50)) {
+            // An exact quotient of 32 bits that lands among the denormals, where the
+            // rounding cuts it: ties of division exist only there.
+            const std::uint64_t quotient = (bits() >> 32) | 0x8000'0001;
+            const std::uint64_t divisor = (bits() >> 32) | 0x8000'0000;
+            const std::uint64_t dividend = quotient * divisor;
+            const int eb = uniform(-64, 64);
+            const int target = uniform(minNormal - 64, minNormal - 28);
+            const int shift = std::countl_zero(dividend);
+            return {makeValue(chance(50), eb + target + (shift == 0 ? 1 : 0), dividend << shift),
+                    makeValue(chance(50), eb, divisor << 32)};
+        }
+        Extended r = boundaries[uniform(0, sizeof boundaries / sizeof boundaries[0] - 1)];
+        r.significand += static_cast<std::uint64_t>(uniform(-8, 8));
+        if ((r.signExponent & 0x7FFF) != 0 && (r.significand >> 63) == 0) r.significand |= std::uint64_t{1} << 63;
+        if ((r.signExponent & 0x7FFF) == 0 && (r.significand >> 63) != 0) r.significand = 1;
+        if (chance(50)) r = negate(r);
+        const Rounding mode = allRoundings[uniform(0, 2)];
+        const int range = chance(50) ? 2 : 64;
+        const Extended b = makeValue(chance(50), uniform(-range, range), significand());
+        switch (op) {
+            case Operation::multiply: return {divide(r, b, mode), b};
+            case Operation::divide: return {multiply(r, b, mode), b};
+            default: {
+                const Extended small = scaleByPowerOfTwo(b, unbiasedExponent(r) - 64 - uniform(-2, 64));
+                return {subtract(r, small, mode), small};
+            }
+        }
+    }
+
+    // Two operands for a binary operation: mostly independent or correlated through
+    // partner(), some aimed at a boundary of the range.
+    std::pair<Extended, Extended> binaryPair(Operation op) {
+        if (chance(10)) return boundaryPair(op);
+        const Extended a = operand();
+        return {a, partner(op, a)};
     }
 
     // Operands for squareRoot: mostly positive, some exact squares, across the range.

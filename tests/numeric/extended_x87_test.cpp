@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "numeric/extended.hpp"
@@ -134,14 +135,14 @@ std::vector<Case> compareSample(Operation op, Rounding rounding, std::uint64_t s
     as.reserve(count);
     bs.reserve(count);
     for (int i = 0; i < count; ++i) {
-        Extended a;
+        Extended a, b;
         switch (op) {
-            case Operation::squareRoot: a = gen.rootOperand(); break;
-            case Operation::roundToIntegral: a = gen.integralOperand(); break;
-            default: a = gen.operand(); break;
+            case Operation::squareRoot: a = gen.rootOperand(); b = a; break;
+            case Operation::roundToIntegral: a = gen.integralOperand(); b = a; break;
+            default: std::tie(a, b) = gen.binaryPair(op); break;
         }
         as.push_back(a);
-        bs.push_back(gen.partner(op, a));
+        bs.push_back(b);
     }
     std::vector<Extended> expected(count);
     {
