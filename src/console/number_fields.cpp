@@ -87,10 +87,11 @@ constexpr std::array<char, 200> makeDigitPairs() {
 }
 constexpr std::array<char, 200> digitPairs = makeDigitPairs();
 
-// The `count` decimal digits of value, leading zeros included, ending before `end`.
-void writeDigits(std::uint64_t value, char* end, int count) {
+// The `count` (at most 9) decimal digits of value, leading zeros included,
+// ending before `end`; 32-bit steps, two digits at a time.
+void writeShortDigits(std::uint32_t value, char* end, int count) {
     for (; count >= 2; count -= 2) {
-        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        const std::size_t pair = std::size_t{value % 100} * 2;
         value /= 100;
         end -= 2;
         end[0] = digitPairs[pair];
@@ -101,106 +102,118 @@ void writeDigits(std::uint64_t value, char* end, int count) {
     }
 }
 
+// The `count` (at most 18) decimal digits of value, leading zeros included,
+// ending before `end`. Split in two halves of nine digits whose conversions do
+// not wait for each other.
+void writeDigits(std::uint64_t value, char* end, int count) {
+    constexpr std::uint64_t halfScale = 1'000'000'000;
+    if (count <= 9) {
+        writeShortDigits(static_cast<std::uint32_t>(value % halfScale), end, count);
+        return;
+    }
+    writeShortDigits(static_cast<std::uint32_t>(value % halfScale), end, 9);
+    writeShortDigits(static_cast<std::uint32_t>(value / halfScale % halfScale), end - 9, count - 9);
+}
+
 RealField filledField(char fill) {
     RealField field;
     field.fill(fill);
     return field;
 }
 
-// Right-aligns text[0, length) in a field of blanks.
-template <std::size_t Width>
-std::array<char, Width> rightAligned(const char* text, std::size_t length) {
-    std::array<char, Width> field;
-    field.fill(' ');
-    for (std::size_t i = 0; i < length; ++i) {
-        field[Width - length + i] = text[i];
+// The digits as an integer of 18 digits (10^17 <= digits < 10^18, or zero) and
+// the decimal exponent: |x| ~ digits * 10^(exponent - 18).
+struct ScaledDecimal {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+};
+
+constexpr std::uint64_t tenToTheSeventeenth = eighteenDigitLimit / 10;
+
+// Fields are built from the right: the text is right-aligned in blanks.
+class FieldWriter {
+public:
+    explicit FieldWriter(RealField& field) : field_(field) { field_.fill(' '); }
+    void put(char c) { field_[--next_] = c; }
+    void putDigits(std::uint64_t value, int count) {
+        writeDigits(value, field_.data() + next_, count);
+        next_ -= static_cast<std::size_t>(count);
+    }
+
+private:
+    RealField& field_;
+    std::size_t next_ = realFieldWidth;
+};
+
+// 17 digits after the point. Of the digit buffer, the 18 digits and seven zeros,
+// only digit 18 can follow a kept digit with anything but zeros, and only when
+// |x| is below 1: it rounds up when above 5; a 5, with nothing but zeros behind
+// it, is dropped.
+RealField plainNotation(ScaledDecimal decimal, bool negative) {
+    RealField field;
+    FieldWriter writer(field);
+    if (decimal.exponent <= 0) {
+        std::uint64_t kept = decimal.digits / 10;
+        if (decimal.digits % 10 > 5) {
+            ++kept;
+        }
+        if (kept == tenToTheSeventeenth) {  // carried out of the first digit
+            writer.putDigits(0, 17);
+            writer.put('.');
+            writer.put('1');
+        } else {
+            writer.putDigits(kept, 17);
+            writer.put('.');
+            writer.put('0');
+        }
+    } else {
+        const int wholeDigits = decimal.exponent;
+        const int fractionDigits = 18 - wholeDigits;  // of the 18; zeros make up 17
+        std::uint64_t scale = 1;
+        for (int i = 0; i < fractionDigits; ++i) {
+            scale *= 10;
+        }
+        writer.putDigits(0, 17 - fractionDigits);
+        writer.putDigits(decimal.digits % scale, fractionDigits);
+        writer.put('.');
+        writer.putDigits(decimal.digits / scale, wholeDigits);
+    }
+    if (negative) {
+        writer.put('-');
     }
     return field;
 }
 
-// 17 digits after the point; the digits' own 18th is rounded away below 1.
-RealField plainNotation(DigitString digits, bool negative) {
-    // The buffer is the 18 digits and seven zeros; only when e = 0 is any kept
-    // digit followed by a nonzero one, digit 18, and a 5 there with nothing but
-    // zeros behind it is dropped, not rounded up.
-    std::array<char, 25> buffer;
-    buffer.fill('0');
-    for (std::size_t i = 0; i < digits.digits.size(); ++i) {
-        buffer[i] = digits.digits[i];
-    }
-    int exponent = digits.exponent;
-    const int kept = exponent + 17;
-    if (kept >= 0 && kept < 25 && buffer[static_cast<std::size_t>(kept)] > '5') {
-        int position = kept - 1;
-        while (position >= 0 && buffer[static_cast<std::size_t>(position)] == '9') {
-            buffer[static_cast<std::size_t>(position)] = '0';
-            --position;
-        }
-        if (position >= 0) {
-            ++buffer[static_cast<std::size_t>(position)];
-        } else {
-            buffer.fill('0');
-            buffer[0] = '1';
-            ++exponent;
-        }
-    }
-
-    std::array<char, realFieldWidth> text{};
-    std::size_t length = 0;
-    if (negative) {
-        text[length++] = '-';
-    }
-    std::size_t next = 0;
-    if (exponent > 0) {
-        for (; next < static_cast<std::size_t>(exponent); ++next) {
-            text[length++] = buffer[next];
-        }
-    } else {
-        text[length++] = '0';
-    }
-    text[length++] = '.';
-    for (std::size_t i = 0; i < 17; ++i) {
-        text[length++] = buffer[next + i];
-    }
-    return rightAligned<realFieldWidth>(text.data(), length);
-}
-
 // D1.D2...D18 and the power of ten of D1, three digits taking the letter's place.
-RealField exponentNotation(const DigitString& digits, bool negative) {
-    std::array<char, realFieldWidth> text{};
-    std::size_t length = 0;
-    if (negative) {
-        text[length++] = '-';
-    }
-    text[length++] = digits.digits[0];
-    text[length++] = '.';
-    for (std::size_t i = 1; i < digits.digits.size(); ++i) {
-        text[length++] = digits.digits[i];
-    }
-    const int power = digits.exponent - 1;
+RealField exponentNotation(ScaledDecimal decimal, bool negative) {
+    RealField field;
+    FieldWriter writer(field);
+    const int power = decimal.exponent - 1;
     const int magnitude = power < 0 ? -power : power;
     if (magnitude <= 99) {
-        text[length++] = 'E';
+        writer.putDigits(static_cast<std::uint64_t>(magnitude), 2);
+        writer.put(power < 0 ? '-' : '+');
+        writer.put('E');
+    } else {
+        writer.putDigits(static_cast<std::uint64_t>(magnitude), 3);
+        writer.put(power < 0 ? '-' : '+');
     }
-    text[length++] = power < 0 ? '-' : '+';
-    const int exponentDigits = magnitude <= 99 ? 2 : 3;
-    length += static_cast<std::size_t>(exponentDigits);
-    writeDigits(static_cast<std::uint64_t>(magnitude), text.data() + length, exponentDigits);
-    return rightAligned<realFieldWidth>(text.data(), length);
+    writer.putDigits(decimal.digits % tenToTheSeventeenth, 17);
+    writer.put('.');
+    writer.put(static_cast<char>('0' + decimal.digits / tenToTheSeventeenth));
+    if (negative) {
+        writer.put('-');
+    }
+    return field;
 }
 
 constexpr std::uint64_t positiveInfinityBits = 0x7FF0'0000'0000'0000ULL;
 
-}  // namespace
-
-DigitString decimalDigits18(double value) {
-    DigitString result;
-    result.digits.fill('0');
+ScaledDecimal scaledDecimal(double value) {
     const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
     if (magnitudeBits == 0 || magnitudeBits >= positiveInfinityBits) {
-        return result;  // zero; non-finite values have no digits and get zero's
+        return {};  // zero; non-finite values have no digits and get zero's
     }
-
     const BinaryMagnitude magnitude = magnitudeOf(value);
     const numeric::Extended a = numeric::fromDouble(std::bit_cast<double>(magnitudeBits));
     int n = scalePower(magnitude);
@@ -217,25 +230,42 @@ DigitString decimalDigits18(double value) {
             digits /= 10;
         }
     }
-    writeDigits(digits, result.digits.data() + result.digits.size(), significantDigits);
-    result.exponent = significantDigits - n;
+    return {digits, significantDigits - n};
+}
+
+}  // namespace
+
+DigitString decimalDigits18(double value) {
+    const ScaledDecimal decimal = scaledDecimal(value);
+    DigitString result;
+    writeDigits(decimal.digits, result.digits.data() + result.digits.size(), significantDigits);
+    result.exponent = decimal.exponent;
     return result;
 }
 
 IntegerField formatInteger32(std::int32_t value) {
-    // The magnitude in 64 bits, so that the most negative value has one.
-    const std::int64_t wide = value;
-    std::uint64_t magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
-    std::array<char, integerFieldWidth> text{};
-    std::size_t start = text.size();
-    do {
-        text[--start] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) {
-        text[--start] = '-';
+    // Unsigned negation, so that the most negative value has a magnitude too.
+    const auto bits = static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
+    IntegerField field;
+    field.fill(' ');
+    std::size_t next = field.size();
+    while (magnitude >= 100) {
+        const std::size_t pair = std::size_t{magnitude % 100} * 2;
+        magnitude /= 100;
+        field[--next] = digitPairs[pair + 1];
+        field[--next] = digitPairs[pair];
     }
-    return rightAligned<integerFieldWidth>(text.data() + start, text.size() - start);
+    if (magnitude >= 10) {
+        field[--next] = digitPairs[std::size_t{magnitude} * 2 + 1];
+        field[--next] = digitPairs[std::size_t{magnitude} * 2];
+    } else {
+        field[--next] = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) {
+        field[--next] = '-';
+    }
+    return field;
 }
 
 RealField formatReal64(double value) {
@@ -249,10 +279,10 @@ RealField formatReal64(double value) {
         return filledField(negative ? '-' : '+');
     }
     if (magnitudeBits == 0) {
-        return exponentNotation(decimalDigits18(0.0), false);
+        return exponentNotation(ScaledDecimal{}, false);
     }
 
-    const DigitString digits = decimalDigits18(value);
+    const ScaledDecimal digits = scaledDecimal(value);
     // Doubles of one sign order like their bit patterns, so this is the exact
     // comparison 0.1 <= |x| < 10^6 with the doubles nearest those bounds.
     constexpr std::uint64_t lowerPlainBound = std::bit_cast<std::uint64_t>(0.1);

@@ -266,32 +266,42 @@ TEST(RealField, ReadsBackWithinItsDigitsAndIsRightAligned) {
     }
 }
 
-// In plain notation the digits of the field are the digit string itself, the
-// 18th rounded away below 1: up only when above 5.
-TEST(RealField, PlainDigitsAreTheDigitStringRounded) {
+// The text a field should show for the reference digit string: in plain notation
+// the digits themselves, the 18th rounded away below 1 (up only when above 5); in
+// exponent notation D1.D2...D18 and the power of ten of D1, whose three-digit
+// forms drop the letter.
+std::string expectedFieldText(double value, const testing::ReferenceDigits& reference) {
+    std::string expected;
+    if (!inPlainRange(value)) {
+        const int power = reference.exponent - 1;
+        const int magnitude = power < 0 ? -power : power;
+        char exponent[8];
+        std::snprintf(exponent, sizeof exponent, magnitude <= 99 ? "E%c%02d" : "%c%03d", power < 0 ? '-' : '+',
+                      magnitude);
+        expected = reference.digits.substr(0, 1) + "." + reference.digits.substr(1) + exponent;
+    } else if (reference.exponent == 0) {
+        unsigned long long seventeen = std::stoull(reference.digits.substr(0, 17));
+        if (reference.digits[17] > '5') {
+            ++seventeen;
+        }
+        const std::string rounded = std::to_string(seventeen);
+        expected = rounded.size() > 17 ? "1." + rounded.substr(1)
+                                       : "0." + std::string(17 - rounded.size(), '0') + rounded;
+    } else {
+        const std::string padded = reference.digits + "0000000";
+        const auto wholeDigits = static_cast<std::size_t>(reference.exponent);
+        expected = padded.substr(0, wholeDigits) + "." + padded.substr(wholeDigits, 17);
+    }
+    if (value < 0) {
+        expected.insert(0, "-");
+    }
+    return std::string(realFieldWidth - expected.size(), ' ') + expected;
+}
+
+TEST(RealField, ShowsTheReferenceDigitString) {
     for (const double value : sampleDoubles()) {
-        if (!inPlainRange(value)) {
-            continue;
-        }
         const testing::ReferenceDigits reference = testing::referenceDigitString(value);
-        std::string expected;
-        if (reference.exponent == 0) {
-            unsigned long long seventeen = std::stoull(reference.digits.substr(0, 17));
-            if (reference.digits[17] > '5') {
-                ++seventeen;
-            }
-            std::string rounded = std::to_string(seventeen);
-            expected = rounded.size() > 17 ? "1." + rounded.substr(1) : "0." + std::string(17 - rounded.size(), '0') + rounded;
-        } else {
-            const std::string padded = reference.digits + "0000000";
-            const auto wholeDigits = static_cast<std::size_t>(reference.exponent);
-            expected = padded.substr(0, wholeDigits) + "." + padded.substr(wholeDigits, 17);
-        }
-        if (value < 0) {
-            expected.insert(0, "-");
-        }
-        ASSERT_EQ(text(formatReal64(value)), std::string(realFieldWidth - expected.size(), ' ') + expected)
-            << std::hexfloat << value;
+        ASSERT_EQ(text(formatReal64(value)), expectedFieldText(value, reference)) << std::hexfloat << value;
     }
 }
 
