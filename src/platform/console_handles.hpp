@@ -40,10 +40,12 @@ public:
 private:
     enum class Kind { unbound, terminal, regularFile, stream };
 
-    bool fillPending();  // one read from the system into pending_; false at end or failure
+    // One read from the system into pending_, of at most `wanted` bytes from a
+    // stream (a terminal delivers its line); false at the end or on a failure.
+    bool fillPending(std::size_t wanted);
     bool pendingHoldsLineEnd(std::size_t limit) const;
 
-    static constexpr std::size_t pendingCapacity = 8192;
+    static constexpr std::size_t pendingCapacity = 256;
     Kind kind_ = Kind::unbound;
     bool lastFillFailed_ = false;
     std::size_t pendingStart_ = 0;

@@ -42,7 +42,7 @@ void StandardInput::bind() {
     }
 }
 
-bool StandardInput::fillPending() {
+bool StandardInput::fillPending(std::size_t wanted) {
     if (pendingStart_ == pendingEnd_) {
         pendingStart_ = pendingEnd_ = 0;
     } else if (pendingEnd_ == pendingCapacity) {
@@ -66,7 +66,8 @@ bool StandardInput::fillPending() {
         }
         return true;
     }
-    const ssize_t got = readRetrying(STDIN_FILENO, pending_ + pendingEnd_, pendingCapacity - pendingEnd_);
+    const std::size_t room = pendingCapacity - pendingEnd_;
+    const ssize_t got = readRetrying(STDIN_FILENO, pending_ + pendingEnd_, wanted < room ? wanted : room);
     lastFillFailed_ = got < 0;
     if (got <= 0) return false;
     pendingEnd_ += static_cast<std::size_t>(got);
@@ -90,10 +91,10 @@ ReadResult StandardInput::readBlock(char* destination, std::size_t capacity) {
     }
     if (kind_ == Kind::terminal) {
         // One typed line per request, as the console delivers it.
-        if (pendingStart_ == pendingEnd_ && !fillPending()) return {0, lastFillFailed_};
+        if (pendingStart_ == pendingEnd_ && !fillPending(capacity)) return {0, lastFillFailed_};
     } else {
         while (pendingEnd_ - pendingStart_ < capacity && !pendingHoldsLineEnd(capacity)) {
-            if (!fillPending()) break;
+            if (!fillPending(capacity - (pendingEnd_ - pendingStart_))) break;
         }
         if (pendingStart_ == pendingEnd_) return {0, lastFillFailed_};
     }
@@ -110,7 +111,7 @@ ReadResult StandardInput::readByte(char& destination) {
         if (got < 0) return {0, true};
         return {static_cast<std::size_t>(got), false};
     }
-    if (pendingStart_ == pendingEnd_ && !fillPending()) return {0, lastFillFailed_};
+    if (pendingStart_ == pendingEnd_ && !fillPending(1)) return {0, lastFillFailed_};
     destination = pending_[pendingStart_++];
     return {1, false};
 }
