@@ -29,9 +29,9 @@ using testing::OperandGenerator;
 using testing::describe;
 using testing::sameResult;
 
-constexpr int casesPerOperation = 200'000;
-
 #if ZENTOB_HAVE_X87
+
+constexpr int casesPerOperation = 200'000;
 
 static_assert(std::numeric_limits<long double>::digits == 64, "long double is the x87 format");
 
