@@ -1,5 +1,6 @@
 #include "console/number_fields.hpp"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
