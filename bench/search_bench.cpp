@@ -1,0 +1,213 @@
+// The cost of the search itself: one step of the mediant walk, a whole walk of
+// pi^-9 with every row formatted as the console writes it, and the targets.
+// pi^-9 is the longest table the menu can ask for, so its per-row figure is what
+// a session pays at worst.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "approx/mediant_walk.hpp"
+#include "approx/target_values.hpp"
+#include "console/number_fields.hpp"
+#include "numeric/extended.hpp"
+
+namespace {
+
+using zentob::approx::Fraction;
+using zentob::approx::TableRowValues;
+namespace numeric = zentob::numeric;
+namespace console = zentob::console;
+
+constexpr std::int32_t piChoice = 1;
+constexpr std::int32_t longestOperand = -9;
+
+double longestTarget() { return zentob::approx::computeTarget(piChoice, longestOperand); }
+
+// The same steps as walkMediants, counted, and every candidate kept: the walk
+// reports only its rows, and a step's cost depends on the candidate it divides.
+struct WalkTrace {
+    std::vector<Fraction> candidates;
+    std::vector<TableRowValues> rows;
+};
+
+WalkTrace traceWalk(double target) {
+    WalkTrace trace;
+    const std::int32_t start = zentob::approx::integerPartOf(target);
+    Fraction lower{start, 1};
+    Fraction upper{std::int64_t{start} + 1, 1};
+    Fraction candidate{start, 1};
+    double best = zentob::approx::initialBestError;
+    const numeric::Extended targetExt = numeric::fromDouble(target);
+    for (;;) {
+        trace.candidates.push_back(candidate);
+        const numeric::Extended q = numeric::divide(numeric::fromInt32(static_cast<std::int32_t>(candidate.numerator)),
+                                                    numeric::fromInt32(static_cast<std::int32_t>(candidate.denominator)));
+        const numeric::Extended d = numeric::subtract(q, targetExt);
+        const numeric::Extended absD = numeric::absolute(d);
+        const double signedError = numeric::toDouble(d);
+        if (numeric::isLess(absD, numeric::fromDouble(best))) {
+            const double absError = numeric::toDouble(absD);
+            trace.rows.push_back({static_cast<std::int32_t>(candidate.numerator),
+                                  static_cast<std::int32_t>(candidate.denominator), numeric::toDouble(q), signedError});
+            if (absError < zentob::approx::endThreshold) return trace;
+            best = absError;
+            (signedError > 0 ? upper : lower) = candidate;
+        }
+        const Fraction& other = signedError > 0 ? lower : upper;
+        const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
+        if (!zentob::approx::fitsInt32(next.numerator) || !zentob::approx::fitsInt32(next.denominator)) return trace;
+        candidate = next;
+    }
+}
+
+// The trace is only worth its counts if it is the walk: same rows, same order.
+bool traceMatchesWalk(const WalkTrace& trace, double target) {
+    std::size_t next = 0;
+    bool same = true;
+    zentob::approx::walkMediants(target, [&](const TableRowValues& row) {
+        if (next >= trace.rows.size() || std::memcmp(&trace.rows[next], &row, sizeof row) != 0) same = false;
+        ++next;
+    });
+    return same && next == trace.rows.size();
+}
+
+const WalkTrace& longestTrace() {
+    static const WalkTrace trace = traceWalk(longestTarget());
+    return trace;
+}
+
+// One row's text as writeTableRow lays it out in a record of at least 76
+// columns: column 1 blank, then the four fields one blank apart.
+class RowText {
+public:
+    RowText() { text_.fill(' '); }
+
+    void format(const TableRowValues& row) {
+        put(0, console::formatInteger32(row.numerator));
+        put(1, console::formatInteger32(row.denominator));
+        put(2, console::formatReal64(row.ratio));
+        put(3, console::formatReal64(row.signedError));
+        benchmark::DoNotOptimize(text_.data());
+        benchmark::ClobberMemory();
+    }
+
+    const char* data() const { return text_.data(); }
+    static constexpr std::size_t size() { return rowLength; }
+
+private:
+    static constexpr std::size_t integerWidth = console::integerFieldWidth;
+    static constexpr std::size_t realWidth = console::realFieldWidth;
+    static constexpr std::array<std::size_t, 4> offsets = {1, 2 + integerWidth, 3 + 2 * integerWidth,
+                                                           4 + 2 * integerWidth + realWidth};
+    static constexpr std::size_t rowLength = offsets[3] + realWidth;
+
+    template <std::size_t width>
+    void put(std::size_t field, const std::array<char, width>& text) {
+        std::memcpy(text_.data() + offsets[field], text.data(), width);
+    }
+
+    std::array<char, rowLength> text_{};
+};
+static_assert(RowText::size() == 76);
+
+void setPerRowCounters(benchmark::State& state, std::size_t rows, std::size_t steps) {
+    using benchmark::Counter;
+    const auto perUnit = Counter::kIsIterationInvariantRate | Counter::kInvert;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["iterations"] = static_cast<double>(steps);
+    // Seconds per row and per step; Google Benchmark prints them scaled (ns, us).
+    state.counters["per_row"] = Counter(static_cast<double>(rows), perUnit);
+    state.counters["per_iteration"] = Counter(static_cast<double>(steps), perUnit);
+}
+
+// One step of the walk over the candidates the pi^-9 walk divides: quotient,
+// signed error, the comparison with the best error so far, the next mediant.
+void BM_searchIteration(benchmark::State& state) {
+    const WalkTrace& trace = longestTrace();
+    const numeric::Extended targetExt = numeric::fromDouble(longestTarget());
+    const double best = 1.0e-12;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const Fraction& candidate = trace.candidates[k];
+        const numeric::Extended q = numeric::divide(numeric::fromInt32(static_cast<std::int32_t>(candidate.numerator)),
+                                                    numeric::fromInt32(static_cast<std::int32_t>(candidate.denominator)));
+        const numeric::Extended d = numeric::subtract(q, targetExt);
+        const double signedError = numeric::toDouble(d);
+        const bool better = numeric::isLess(numeric::absolute(d), numeric::fromDouble(best));
+        const Fraction next{candidate.numerator + 1, candidate.denominator + (signedError > 0 ? 1 : 2)};
+        benchmark::DoNotOptimize(better);
+        benchmark::DoNotOptimize(next);
+        if (++k == trace.candidates.size()) k = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_searchIteration);
+
+// The walk alone, each row handed to a sink that only keeps it.
+void BM_searchPiMinus9WalkOnly(benchmark::State& state) {
+    const double target = longestTarget();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        zentob::approx::walkMediants(target, [&](const TableRowValues& row) {
+            benchmark::DoNotOptimize(row);
+            ++rows;
+        });
+    }
+    setPerRowCounters(state, rows, longestTrace().candidates.size());
+}
+BENCHMARK(BM_searchPiMinus9WalkOnly)->Unit(benchmark::kMillisecond);
+
+// The whole pi^-9 search with every row's four fields formatted into one row
+// buffer, as the console statement does before it writes: everything a table
+// row costs but the two write requests.
+void BM_searchPiMinus9Formatted(benchmark::State& state) {
+    const double target = longestTarget();
+    const WalkTrace& trace = longestTrace();
+    if (!traceMatchesWalk(trace, target)) {
+        state.SkipWithError("the counted walk does not reproduce walkMediants' rows");
+        return;
+    }
+    RowText text;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        zentob::approx::walkMediants(target, [&](const TableRowValues& row) {
+            text.format(row);
+            ++rows;
+        });
+    }
+    setPerRowCounters(state, rows, trace.candidates.size());
+}
+BENCHMARK(BM_searchPiMinus9Formatted)->Unit(benchmark::kMillisecond);
+
+// The formatting of the pi^-9 rows alone, for the share of the row cost.
+void BM_formatPiMinus9Rows(benchmark::State& state) {
+    const WalkTrace& trace = longestTrace();
+    RowText text;
+    for (auto _ : state) {
+        for (const TableRowValues& row : trace.rows) text.format(row);
+    }
+    setPerRowCounters(state, trace.rows.size(), trace.candidates.size());
+}
+BENCHMARK(BM_formatPiMinus9Rows)->Unit(benchmark::kMillisecond);
+
+// The target of each menu choice, over the operands a two-column field holds;
+// the square root only of those it does not report as an error.
+void BM_computeTarget(benchmark::State& state) {
+    const auto choice = static_cast<std::int32_t>(state.range(0));
+    const std::int32_t first = choice == 3 ? 0 : -9;
+    std::int32_t operand = first;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zentob::approx::computeTarget(choice, operand));
+        if (++operand > 99) operand = first;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_computeTarget)->ArgName("choice")->DenseRange(1, 3);
+
+}  // namespace
