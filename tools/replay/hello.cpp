@@ -1,0 +1,8 @@
+// The start-up baseline: a program built like zentob whose only work is one
+// write request.
+#include <unistd.h>
+
+int main() {
+    static constexpr char text[] = "hello\r\n";
+    return write(STDOUT_FILENO, text, sizeof text - 1) == static_cast<ssize_t>(sizeof text - 1) ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+// zentob_replay capture STRACE_LOG WRITE_LOG   the write requests strace saw, as a write log
+// zentob_replay play WRITE_LOG                 issue those requests again, and nothing else
+// zentob_replay first-byte RUNS PROGRAM [ARG]  median microseconds from start to the first output byte
+//
+// Playing is the floor for a whole session: the same requests with the same
+// bytes, so the difference to the real run is the program's own work.
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "first_byte.hpp"
+#include "strace_log.hpp"
+#include "write_log.hpp"
+
+namespace {
+
+int capture(const char* straceLog, const char* writeLog) {
+    const replay::StraceParse parse = replay::parseStraceLog(straceLog);
+    if (!parse.problem.empty()) {
+        std::fprintf(stderr, "zentob_replay: %s\n", parse.problem.c_str());
+        return 1;
+    }
+    if (!replay::saveWriteLog(writeLog, parse.requests)) {
+        std::fprintf(stderr, "zentob_replay: cannot write %s\n", writeLog);
+        return 1;
+    }
+    std::size_t bytes = 0;
+    std::size_t empty = 0;
+    for (const replay::WriteRequest& request : parse.requests) {
+        bytes += request.bytes.size();
+        if (request.bytes.empty()) ++empty;
+    }
+    std::printf("%zu write requests (%zu of zero bytes), %zu bytes\n", parse.requests.size(), empty, bytes);
+    return 0;
+}
+
+std::uint32_t numberAt(const unsigned char* at) {
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+}
+
+// The log is read whole into one buffer and the requests issued from it in
+// place: no work between two requests but finding the next one.
+int play(const char* writeLog) {
+    const int descriptor = open(writeLog, O_RDONLY);
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) return 2;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    auto* log = static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
+    if (log == nullptr) return 2;
+    for (std::size_t got = 0; got < size;) {
+        const ssize_t part = read(descriptor, log + got, size - got);
+        if (part < 0 && errno == EINTR) continue;
+        if (part <= 0) return 2;
+        got += static_cast<std::size_t>(part);
+    }
+    close(descriptor);
+    for (std::size_t at = 0; at + 8 <= size;) {
+        const int handle = static_cast<int>(numberAt(log + at));
+        const std::size_t count = numberAt(log + at + 4);
+        at += 8;
+        if (size - at < count) return 2;
+        ssize_t written;
+        do {
+            written = write(handle, log + at, count);
+        } while (written < 0 && errno == EINTR);
+        at += count;
+    }
+    std::free(log);
+    return 0;
+}
+
+int firstByte(const char* runsText, char* const* argv) {
+    const int runs = std::atoi(runsText);
+    if (runs <= 0) return 2;
+    std::vector<double> times = replay::timesToFirstByte(runs, argv);
+    if (times.empty()) {
+        std::fprintf(stderr, "zentob_replay: %s could not be run or wrote nothing\n", argv[0]);
+        return 1;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%.1f us median, %.1f us min, %.1f us max over %d runs\n", times[times.size() / 2], times.front(),
+                times.back(), runs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "capture" && argc == 4) return capture(argv[2], argv[3]);
+    if (mode == "play" && argc == 3) return play(argv[2]);
+    if (mode == "first-byte" && argc >= 4) return firstByte(argv[2], argv + 3);
+    std::fprintf(stderr,
+                 "usage: zentob_replay capture STRACE_LOG WRITE_LOG\n"
+                 "       zentob_replay play WRITE_LOG\n"
+                 "       zentob_replay first-byte RUNS PROGRAM [ARG...]\n");
+    return 2;
+}
