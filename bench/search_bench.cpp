@@ -118,10 +118,10 @@ void setPerRowCounters(benchmark::State& state, std::size_t rows, std::size_t st
     using benchmark::Counter;
     const auto perUnit = Counter::kIsIterationInvariantRate | Counter::kInvert;
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["iterations"] = static_cast<double>(steps);
+    state.counters["search_iterations"] = static_cast<double>(steps);
     // Seconds per row and per step; Google Benchmark prints them scaled (ns, us).
     state.counters["per_row"] = Counter(static_cast<double>(rows), perUnit);
-    state.counters["per_iteration"] = Counter(static_cast<double>(steps), perUnit);
+    state.counters["per_search_iteration"] = Counter(static_cast<double>(steps), perUnit);
 }
 
 // One step of the walk over the candidates the pi^-9 walk divides: quotient,
