@@ -47,6 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{3, 4, 0x4000000000000000}, TargetCase{3, 99, 0x4023E655EEFE1367},
                       TargetCase{3, -1, 0xFFF8000000000000}));
 
+// high:low * 2^-scale, exactly.
+void setFromSignificand(mpfr_t value, unsigned long high, unsigned long low, unsigned long scale) {
+    mpfr_set_ui(value, high, MPFR_RNDN);
+    mpfr_mul_2ui(value, value, 32, MPFR_RNDN);
+    mpfr_add_ui(value, value, low, MPFR_RNDN);
+    mpfr_div_2ui(value, value, scale, MPFR_RNDN);
+}
+
 // MPFR at 64 bits, every operation rounded once, in the order the program uses.
 class StepReference {
 public:
@@ -62,10 +70,7 @@ public:
 
     double piPower(std::int32_t n) {
         if (n == 0) return 1.0;
-        mpfr_set_ui(l_, 0xC90FDAA2u, MPFR_RNDN);
-        mpfr_mul_2ui(l_, l_, 32, MPFR_RNDN);
-        mpfr_add_ui(l_, l_, 0x2168C235u, MPFR_RNDN);
-        mpfr_div_2ui(l_, l_, 62, MPFR_RNDN);  // piExt, exactly
+        setFromSignificand(l_, 0xC90FDAA2u, 0x2168C235u, 62);  // piExt, exactly
         mpfr_log2(l_, l_, MPFR_RNDN);
         mpfr_mul_si(y_, l_, n < 0 ? -n : n, MPFR_RNDN);
         powerOfTwo();
@@ -75,10 +80,7 @@ public:
 
     double ePower(std::int32_t n) {
         if (n == 0) return 1.0;
-        mpfr_set_ui(l_, 0xB8AA3B29u, MPFR_RNDN);
-        mpfr_mul_2ui(l_, l_, 32, MPFR_RNDN);
-        mpfr_add_ui(l_, l_, 0x5C17F0BCu, MPFR_RNDN);
-        mpfr_div_2ui(l_, l_, 63, MPFR_RNDN);  // log2eExt, exactly
+        setFromSignificand(l_, 0xB8AA3B29u, 0x5C17F0BCu, 63);  // log2eExt, exactly
         mpfr_mul_si(y_, l_, n, MPFR_RNDN);
         powerOfTwo();
         return mpfr_get_d(r_, MPFR_RNDN);
@@ -129,10 +131,7 @@ TEST(TargetsAgainstMpfr, TheTwoOperandsWhoseTargetIsNotTheNearestDouble) {
     mpfr_const_pi(exact, MPFR_RNDN);
     mpfr_t pi;
     mpfr_init2(pi, 300);
-    mpfr_set_ui(pi, 0xC90FDAA2u, MPFR_RNDN);
-    mpfr_mul_2ui(pi, pi, 32, MPFR_RNDN);
-    mpfr_add_ui(pi, pi, 0x2168C235u, MPFR_RNDN);
-    mpfr_div_2ui(pi, pi, 62, MPFR_RNDN);
+    setFromSignificand(pi, 0xC90FDAA2u, 0x2168C235u, 62);
     mpfr_pow_ui(pi, pi, 50, MPFR_RNDN);
     mpfr_set(exact, pi, MPFR_RNDN);
     EXPECT_EQ(bitsOf(mpfr_get_d(exact, MPFR_RNDN)) + 1, bitsOf(computeTarget(1, 50)));
