@@ -128,7 +128,6 @@ TEST(TargetsAgainstMpfr, TheTwoOperandsWhoseTargetIsNotTheNearestDouble) {
     // carry the result across it, and MPFR's correctly rounded value shows it.
     mpfr_t exact;
     mpfr_init2(exact, 53);
-    mpfr_const_pi(exact, MPFR_RNDN);
     mpfr_t pi;
     mpfr_init2(pi, 300);
     setFromSignificand(pi, 0xC90FDAA2u, 0x2168C235u, 62);
