@@ -1,4 +1,4 @@
-// The start-up baseline: a program built like zentob whose only work is one
+// The start-up baseline: a program linked like zentob (statically) whose only work is one
 // write request.
 #include <unistd.h>
 
