@@ -32,18 +32,14 @@ void OutputRecord::open() {
     const support::RecordBuffer buffer = support::recordBuffer();
     columns_ = buffer.bytes;
     limit_ = support::recordLengthLimit();
-    // Columns are blanked as the record's length grows over them (see place):
-    // only those can be written, and a record is mostly far shorter than the limit.
+    std::memset(columns_, ' ', limit_);
     nextColumn_ = 1;
     length_ = 0;
 }
 
 bool OutputRecord::place(std::string_view field) {
     if (nextColumn_ + field.size() - 1 > limit_) return false;
-    const std::size_t start = nextColumn_ - 1;
-    // Columns passed over since the end of the text so far still read as blanks.
-    if (start > length_) std::memset(columns_ + length_, ' ', start - length_);
-    std::memcpy(columns_ + start, field.data(), field.size());
+    std::memcpy(columns_ + nextColumn_ - 1, field.data(), field.size());
     nextColumn_ += field.size();
     if (nextColumn_ - 1 > length_) length_ = nextColumn_ - 1;
     return true;

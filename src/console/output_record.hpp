@@ -14,7 +14,7 @@ enum class RecordEnd { normal, suppressed };
 // The record being assembled in the shared record buffer; columns count from 1.
 class OutputRecord {
 public:
-    // Opens the record: every column reads as blank, next column 1, length 0. The first
+    // Opens the record: every column blank, next column 1, length 0. The first
     // write statement of the run connects the console output unit.
     void open();
 
