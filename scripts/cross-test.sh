@@ -105,7 +105,10 @@ unpack_test_libraries() {
 # ---------------------------------------------------------------- native reference
 say "native reference build (build/cross-host)"
 host=$root/build/cross-host
-e2e_targets=(zentob_dialogue_e2e_test zentob_fault_e2e_test zentob_failure_reports_e2e_test zentob_search_e2e_test)
+# Every end-to-end test program (the tests that run the executable as a process).
+mapfile -t e2e_targets < <(grep -hoE 'zentob_add_test\( *[A-Za-z0-9_]*e2e[A-Za-z0-9_]*' tests/*/CMakeLists.txt \
+  | sed -E 's/zentob_add_test\( *//' | sort -u)
+[ ${#e2e_targets[@]} -gt 0 ] || fail "no end-to-end test programs named in tests/*/CMakeLists.txt"
 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZENTOB_BUILD_TESTS=ON >/dev/null
 # The zentob of this folder is replaced by a launcher below; make sure it is linked afresh.
 rm -f "$host/zentob"
