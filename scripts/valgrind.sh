@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs zentob under valgrind's memcheck: one session with every menu choice 1 to 3
+# and every operand from -9 to 99, then 0; and a shorter one with a record length
+# of 60, whose rows are split over two records. Fails on any memory error and
+# on definite or indirect leaks. The program ends with _exit, so the memory it
+# still holds then is "still reachable" and expected. Each session must also end
+# normally and show exactly what the same build shows without valgrind.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=build/valgrind
+work="$build/sessions"
+
+if ! command -v valgrind >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends valgrind
+  else
+    echo "valgrind.sh: valgrind is not installed (apt-get install valgrind)" >&2
+    exit 1
+  fi
+fi
+./scripts/install-deps.sh build
+
+# The release executable is linked statically, and memcheck sees the heap only
+# of a dynamically linked program (its malloc is replaced through the dynamic
+# loader): here the link rule leaves the target's own link options, -static
+# among them, out. The same objects and libraries are linked otherwise.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOB_SANITIZE=OFF -DZENTOB_BUILD_TESTS=OFF \
+  '-DCMAKE_CXX_LINK_EXECUTABLE=<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>'
+cmake --build "$build" --target zentob
+if ! readelf -l "$build/zentob" | grep -q INTERP; then
+  echo "valgrind.sh: $build/zentob is linked statically; memcheck could not see its heap" >&2
+  exit 1
+fi
+mkdir -p "$work"
+
+every_operand="$work/every-operand.in"
+: >"$every_operand"
+for choice in 1 2 3; do
+  for operand in $(seq -9 99); do printf '%s\r\n%s\r\n' "$choice" "$operand" >>"$every_operand"; done
+done
+printf '0\r\n' >>"$every_operand"
+
+short_records="$work/short-records.in"
+printf '1\r\n1\r\n2\r\n-3\r\n3\r\n2\r\n3\r\n-4\r\n0\r\n' >"$short_records"
+
+# Reports never depend on this machine's message file.
+message_file=/nonexistent/zentob-valgrind/vexlon.err
+status=0
+
+run_session() {
+  local name="$1" input="$2"
+  shift 2
+  local native="$work/$name.native" checked="$work/$name.valgrind"
+  env "\\vexlon.err=$message_file" "$build/zentob" "$@" <"$input" >"$native.out" 2>"$native.err" || {
+    echo "valgrind.sh: $name: the session itself did not end normally (exit $?)" >&2
+    return 1
+  }
+  local code=0
+  env "\\vexlon.err=$message_file" valgrind --quiet --error-exitcode=1 --leak-check=full \
+    --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect --track-origins=yes \
+    --log-file="$checked.log" "$build/zentob" "$@" <"$input" >"$checked.out" 2>"$checked.err" || code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "valgrind.sh: $name: exit code $code under valgrind; its report:" >&2
+    cat "$checked.log" >&2
+    return 1
+  fi
+  if ! cmp -s "$native.out" "$checked.out" || ! cmp -s "$native.err" "$checked.err"; then
+    echo "valgrind.sh: $name: the output under valgrind differs from the native run" >&2
+    return 1
+  fi
+  if [ -s "$checked.log" ]; then
+    echo "valgrind.sh: $name: valgrind reported:" >&2
+    cat "$checked.log" >&2
+    return 1
+  fi
+  echo "== $name: no memory errors, no definite or indirect leaks ($(wc -c <"$checked.out") bytes of output)"
+}
+
+run_session every-operand "$every_operand" || status=1
+run_session short-records "$short_records" /R60 || status=1
+exit "$status"
