@@ -185,9 +185,11 @@ run_sessions() {
     set +e
     (
       cd /tmp
+      # A pipe, not a file, on standard input for the "pipe" sessions.
+      # shellcheck disable=SC2002
       case $kind in
         file) "${run[@]}" < "$sessions/input/$name" > "$out/$name.out" 2> "$out/$name.err" ;;
-        pipe) cat "$sessions/input/$name" | "${run[@]}" > "$out/$name.out" 2> "$out/$name.err" ;;
+        pipe) cat -- "$sessions/input/$name" | "${run[@]}" > "$out/$name.out" 2> "$out/$name.err" ;;
         full) : > "$out/$name.out"; "${run[@]}" < "$sessions/input/$name" > /dev/full 2> "$out/$name.err" ;;
       esac
     ) < /dev/null

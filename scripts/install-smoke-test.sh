@@ -63,8 +63,9 @@ message_text() {
 text_1025=$(message_text 1025)
 text_end=$(message_text -1)
 text_3070=$(message_text 3070)
-[ -n "$text_1025" ] && [ -n "$text_end" ] && [ -n "$text_3070" ] \
-  || die "the installed message file has no texts for 1025, -1 and 3070"
+if [ -z "$text_1025" ] || [ -z "$text_end" ] || [ -z "$text_3070" ]; then
+  die "the installed message file has no texts for 1025, -1 and 3070"
+fi
 
 # ---------------------------------------------------------------- running it
 run_dir=$work/run
