@@ -20,6 +20,8 @@ struct TargetCase {
     std::uint64_t bits;
 };
 
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << "choice " << c.choice << " operand " << c.operand; }
+
 class PublishedTargets : public ::testing::TestWithParam<TargetCase> {
 protected:
     // The square root's report must not read whatever message file this machine has.

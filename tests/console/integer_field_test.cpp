@@ -23,6 +23,8 @@ struct FieldCase {
 Outcome value(std::int32_t v) { return {v, 0}; }
 Outcome failure(std::int16_t e) { return {0, e}; }
 
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.line); }
+
 class IntegerFieldConversion : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(IntegerFieldConversion, ReadsTheFixedColumns) {

@@ -54,6 +54,8 @@ struct ReadFailureCase {
     int errorNumber;
 };
 
+void PrintTo(const ReadFailureCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadFailure : public ::testing::TestWithParam<ReadFailureCase> {};
 
 TEST_P(ReadFailure, EndsWithTheStatementReport) {

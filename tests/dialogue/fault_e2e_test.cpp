@@ -113,6 +113,8 @@ struct RecordLengthCase {
     std::size_t longestLine;  // the longest line read whole
 };
 
+void PrintTo(const RecordLengthCase& c, std::ostream* out) { *out << c.option; }
+
 class SmallRecordLength : public ::testing::TestWithParam<RecordLengthCase> {};
 
 TEST_P(SmallRecordLength, LongestLineAndTheFirstTooLong) {

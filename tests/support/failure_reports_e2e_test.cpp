@@ -40,6 +40,8 @@ struct UnreadableCase {
     std::string contents;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
 class UnreadableMessageFile : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableMessageFile, EndsTheReportWithExitCode252) {
@@ -121,6 +123,10 @@ struct StartUpCase {
     std::size_t recordLength;  // 0: start-up fails
     int errorNumber;
 };
+
+void PrintTo(const StartUpCase& c, std::ostream* out) {
+    for (const std::string& argument : c.arguments) *out << argument << ' ';
+}
 
 class StartUpOption : public ::testing::TestWithParam<StartUpCase> {};
 

@@ -23,6 +23,8 @@ struct RecordCase {
     std::string text;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.content); }
+
 class MessageRecordParse : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(MessageRecordParse, TakesTheTextBetweenDelimiterAndClosingCharacter) {

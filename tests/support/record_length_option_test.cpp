@@ -11,6 +11,8 @@ struct OptionCase {
     std::int16_t errorNumber;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }
+
 class RecordLengthOptionScan : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(RecordLengthOptionScan, FindsTheOptionAnywhereInTheTail) {
