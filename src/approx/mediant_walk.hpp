@@ -49,6 +49,7 @@ void walkMediants(double target, RowSink&& sink) {
     Fraction upperBound{std::int64_t{start} + 1, 1};
     Fraction candidate{start, 1};
     double bestError = initialBestError;
+    numeric::Extended bestErrorExt = numeric::fromDouble(bestError);  // changes only with a row
     const numeric::Extended targetExt = numeric::fromDouble(target);
 
     for (;;) {
@@ -59,12 +60,13 @@ void walkMediants(double target, RowSink&& sink) {
         const numeric::Extended absD = numeric::absolute(d);
         const double signedError = numeric::toDouble(d);
 
-        if (numeric::isLess(absD, numeric::fromDouble(bestError))) {
+        if (numeric::isLess(absD, bestErrorExt)) {
             const double absError = numeric::toDouble(absD);
             sink(TableRowValues{static_cast<std::int32_t>(candidate.numerator),
                                 static_cast<std::int32_t>(candidate.denominator), numeric::toDouble(q), signedError});
             if (absError < endThreshold) return;
             bestError = absError;
+            bestErrorExt = numeric::fromDouble(bestError);
             if (signedError > 0) {
                 upperBound = candidate;
             } else {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "console/binary_powered_tens.hpp"
 #include "console/decimal_magnitude_bounds.hpp"
@@ -88,19 +89,32 @@ constexpr std::array<char, 200> makeDigitPairs() {
 }
 constexpr std::array<char, 200> digitPairs = makeDigitPairs();
 
-// The `count` (at most 9) decimal digits of value, leading zeros included,
-// ending before `end`; 32-bit steps, two digits at a time.
+// The nine decimal digits of value < 10^9, leading zeros included. One multiply
+// turns value / 10^8 into a fixed-point number with 57 fraction bits; each further
+// multiply by 100 lifts the next two digits above the point. The factor is rounded
+// up, so the fraction is never short of its true value, and its excess (under
+// 2^-29 of a unit) grows a hundredfold per digit pair: after the fourth pair it is
+// still under a fifth of a unit, so no digit is ever off.
+void writeNineDigits(std::uint32_t value, char* out) {
+    constexpr int fractionBits = 57;
+    constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
+    constexpr std::uint64_t reciprocalOfTenToTheEighth = 1'441'151'881;  // ceil(2^57 / 10^8)
+    std::uint64_t scaled = std::uint64_t{value} * reciprocalOfTenToTheEighth;
+    out[0] = static_cast<char>('0' + (scaled >> fractionBits));
+    for (std::size_t i = 1; i < 9; i += 2) {
+        scaled = (scaled & fractionMask) * 100;
+        const std::size_t pair = static_cast<std::size_t>(scaled >> fractionBits) * 2;
+        out[i] = digitPairs[pair];
+        out[i + 1] = digitPairs[pair + 1];
+    }
+}
+
+// The `count` (at most 9) decimal digits of value < 10^9, leading zeros
+// included, ending before `end`.
 void writeShortDigits(std::uint32_t value, char* end, int count) {
-    for (; count >= 2; count -= 2) {
-        const std::size_t pair = std::size_t{value % 100} * 2;
-        value /= 100;
-        end -= 2;
-        end[0] = digitPairs[pair];
-        end[1] = digitPairs[pair + 1];
-    }
-    if (count == 1) {
-        *--end = static_cast<char>('0' + value % 10);
-    }
+    char digits[9];
+    writeNineDigits(value, digits);
+    std::memcpy(end - count, digits + 9 - count, static_cast<std::size_t>(count));
 }
 
 // The `count` (at most 18) decimal digits of value, leading zeros included,
