@@ -21,12 +21,10 @@ if ! command -v valgrind >/dev/null 2>&1; then
 fi
 ./scripts/install-deps.sh build
 
-# The release executable is linked statically, and memcheck sees the heap only
-# of a dynamically linked program (its malloc is replaced through the dynamic
-# loader): here the link rule leaves the target's own link options, -static
-# among them, out. The same objects and libraries are linked otherwise.
+# memcheck sees the heap only of a dynamically linked program (its malloc is
+# replaced through the dynamic loader), so this build is not linked statically.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOB_SANITIZE=OFF -DZENTOB_BUILD_TESTS=OFF \
-  '-DCMAKE_CXX_LINK_EXECUTABLE=<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>'
+  -DZENTOB_STATIC_EXECUTABLE=OFF
 cmake --build "$build" --target zentob
 if ! readelf -l "$build/zentob" | grep -q INTERP; then
   echo "valgrind.sh: $build/zentob is linked statically; memcheck could not see its heap" >&2
