@@ -53,9 +53,8 @@ void walkMediants(double target, RowSink&& sink) {
     const numeric::Extended targetExt = numeric::fromDouble(target);
 
     for (;;) {
-        const numeric::Extended q =
-            numeric::divide(numeric::fromInt32(static_cast<std::int32_t>(candidate.numerator)),
-                            numeric::fromInt32(static_cast<std::int32_t>(candidate.denominator)));
+        const numeric::Extended q = numeric::divideIntegers(static_cast<std::int32_t>(candidate.numerator),
+                                                            static_cast<std::int32_t>(candidate.denominator));
         const numeric::Extended d = numeric::subtract(q, targetExt);  // from the unrounded quotient
         const numeric::Extended absD = numeric::absolute(d);
         const double signedError = numeric::toDouble(d);

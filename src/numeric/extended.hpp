@@ -57,6 +57,9 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding = Rounding::toN
 constexpr Extended subtract(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
 constexpr Extended multiply(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
 constexpr Extended divide(Extended a, Extended b, Rounding rounding = Rounding::toNearestEven);
+// divide(fromInt32(numerator), fromInt32(denominator)) without forming the operands.
+constexpr Extended divideIntegers(std::int32_t numerator, std::int32_t denominator,
+                                  Rounding rounding = Rounding::toNearestEven);
 constexpr Extended squareRoot(Extended a, Rounding rounding = Rounding::toNearestEven);
 constexpr Extended roundToIntegral(Extended a, Rounding rounding);
 constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power);  // exact while in range

@@ -136,16 +136,11 @@ constexpr Extended multiply(Extended a, Extended b, Rounding rounding) {
                         rounding);
 }
 
-constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
-    using detail::U128;
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
-    const bool negative = signBit(a) != signBit(b);
-    if (isInfinite(a)) return isInfinite(b) ? defaultNaN() : infinity(negative);
-    if (isInfinite(b)) return zero(negative);
-    if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(negative);
-    if (isZero(a)) return zero(negative);
-    const detail::Unpacked x = detail::unpack(a);
-    const detail::Unpacked y = detail::unpack(b);
+namespace detail {
+
+// x / y for finite nonzero operands: one 128/64 division, its remainder folded
+// into the round and sticky bits.
+constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool negative, Rounding rounding) {
     // numerator = x.significand * 2^shift, chosen so that the quotient has exactly 64 bits.
     const int shift = x.significand >= y.significand ? 63 : 64;
     const U128 numerator = U128{x.significand} << shift;
@@ -162,6 +157,32 @@ constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
     }
     // (quotient:below) * 2^(ex - ey - shift - 64) = ... * 2^(exponent - 127)
     return roundAndPack(WideValue{negative, x.exponent - y.exponent - shift + 63, quotient, below, false}, rounding);
+}
+
+// A nonzero integer as sign, exponent and normalised significand.
+constexpr Unpacked unpackInteger(std::int32_t value) {
+    const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(std::int64_t{value})
+                                              : static_cast<std::uint64_t>(value);
+    const int shift = std::countl_zero(magnitude);
+    return Unpacked{value < 0, 63 - shift, magnitude << shift};
+}
+
+}  // namespace detail
+
+constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
+    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    const bool negative = signBit(a) != signBit(b);
+    if (isInfinite(a)) return isInfinite(b) ? defaultNaN() : infinity(negative);
+    if (isInfinite(b)) return zero(negative);
+    if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(negative);
+    if (isZero(a)) return zero(negative);
+    return detail::divideUnpacked(detail::unpack(a), detail::unpack(b), negative, rounding);
+}
+
+constexpr Extended divideIntegers(std::int32_t numerator, std::int32_t denominator, Rounding rounding) {
+    if (numerator == 0 || denominator == 0) return divide(fromInt32(numerator), fromInt32(denominator), rounding);
+    return detail::divideUnpacked(detail::unpackInteger(numerator), detail::unpackInteger(denominator),
+                                  (numerator < 0) != (denominator < 0), rounding);
 }
 
 namespace detail {

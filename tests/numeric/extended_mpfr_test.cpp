@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <random>
 #include <tuple>
+#include <vector>
 
 #include "numeric/extended.hpp"
 #include "numeric/extended_test_support.hpp"
@@ -281,6 +283,49 @@ TEST_F(ExtendedMpfr, FromDoubleIsExact) {
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
+}  // namespace zentob::numeric
+
+namespace zentob::numeric {
+namespace {
+
+// The quotient of two 32-bit integers, formed without the operands, against MPFR.
+TEST_F(ExtendedMpfr, DivideIntegers) {
+    std::mt19937_64 random(17000);
+    const std::int32_t edges[] = {0, 1, -1, 2, 3, 7, 10, 113, 355, 65536, -65537, 2147483647, -2147483647,
+                                  -2147483647 - 1};
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    for (std::int32_t a : edges) {
+        for (std::int32_t b : edges) pairs.emplace_back(a, b);
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const int bits = static_cast<int>(random() % 32);
+        const auto a = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()) >> (31 - bits % 31));
+        const auto b = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()));
+        pairs.emplace_back(random() % 2 ? a : -a, b);
+    }
+    Number x, y, q;
+    for (Rounding rounding : testing::allRoundings) {
+        int failures = 0;
+        for (const auto& [a, b] : pairs) {
+            const Extended ours = divideIntegers(a, b, rounding);
+            // Same as through the operands, specials included (a zero divisor, a zero dividend).
+            const Extended general = divide(fromInt32(a), fromInt32(b), rounding);
+            if (!sameResult(general, ours) && ++failures <= 10) {
+                ADD_FAILURE() << a << "/" << b << " general=" << describe(general) << " ours=" << describe(ours);
+            }
+            if (b == 0) continue;
+            mpfr_set_si(x.get(), a, MPFR_RNDN);
+            mpfr_set_si(y.get(), b, MPFR_RNDN);
+            mpfr_div(q.get(), x.get(), y.get(), mpfrMode(rounding));
+            if (!sameResult(fromMpfr(q.get()), ours) && ++failures <= 10) {
+                ADD_FAILURE() << a << "/" << b << " mpfr=" << describe(fromMpfr(q.get())) << " ours=" << describe(ours);
+            }
+        }
+        EXPECT_EQ(failures, 0) << testing::roundingName(rounding);
+    }
 }
 
 }  // namespace
