@@ -55,6 +55,22 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 std::string zentobExecutable() { return ZENTOB_EXECUTABLE; }
 
+ChildCommand::ChildCommand(const std::vector<std::string>& arguments, const std::optional<std::string>& messageFile,
+                           const std::vector<std::string>& extraEnvironment)
+    : executable_(zentobExecutable()), arguments_(arguments) {
+    if (messageFile) environment_.push_back("\\vexlon.err=" + *messageFile);
+    environment_.insert(environment_.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // Sanitizer settings must reach the child, or its reports would be lost.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PATH"}) {
+        if (const char* value = std::getenv(name)) environment_.push_back(std::string(name) + "=" + value);
+    }
+    argv_.push_back(executable_.data());
+    for (std::string& argument : arguments_) argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    for (std::string& entry : environment_) envp_.push_back(entry.data());
+    envp_.push_back(nullptr);
+}
+
 std::string temporaryFile(const std::string& contents) {
     char path[] = "/tmp/zentob-fixture-XXXXXX";
     const int descriptor = ::mkstemp(path);
@@ -83,21 +99,7 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 }
 
 ProcessResult runZentob(const ProcessSpec& spec) {
-    std::vector<std::string> environment;
-    if (spec.messageFile) environment.push_back("\\vexlon.err=" + *spec.messageFile);
-    environment.insert(environment.end(), spec.extraEnvironment.begin(), spec.extraEnvironment.end());
-    // Sanitizer settings must reach the child, or its reports would be lost.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PATH"}) {
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-
-    const std::string executable = zentobExecutable();
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const std::string& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    ChildCommand command(spec.arguments, spec.messageFile, spec.extraEnvironment);
 
     Pipe input;
     int inputFile = -1;
@@ -152,7 +154,7 @@ ProcessResult runZentob(const ProcessSpec& spec) {
         // The child starts with the default disposition of SIGINT and SIGPIPE.
         ::signal(SIGINT, SIG_DFL);
         ::signal(SIGPIPE, SIG_DFL);
-        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::execve(command.path(), command.argv(), command.envp());
         ::_exit(127);
     }
 

@@ -58,18 +58,7 @@ termios terminalSettings(bool outputProcessing) {
 }  // namespace
 
 TerminalSession::TerminalSession(const TerminalSpec& spec) {
-    std::vector<std::string> environment;
-    if (spec.messageFile) environment.push_back("\\vexlon.err=" + *spec.messageFile);
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PATH"}) {
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-    const std::string executable = zentobExecutable();
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const std::string& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    ChildCommand command(spec.arguments, spec.messageFile);
 
     termios settings = terminalSettings(spec.outputProcessing);
     winsize size{};
@@ -86,7 +75,7 @@ TerminalSession::TerminalSession(const TerminalSpec& spec) {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::execve(command.path(), command.argv(), command.envp());
         ::_exit(127);
     }
 }
