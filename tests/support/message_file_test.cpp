@@ -71,3 +71,22 @@ TEST(MessageFilePath, VariableNamedLikeTheDefaultPathOverridesIt) {
 
 }  // namespace
 }  // namespace zentob::support
+
+namespace zentob::support {
+namespace {
+
+TEST(ShippedMessageFile, HasATextForEveryNumberTheProgramCanReport) {
+    const char* path = ZENTOB_SOURCE_DIR "/share/vexlon.err";
+    for (const std::int16_t number : {-1, 1025, 2504, 2514, 2530, 3000, 3023, 3024, 3032, 3033, 3070, 3071, 3072,
+                                      3076, 3077, 3087, 3088, 4001, 4002}) {
+        char record[messageRecordSize];
+        const MessageLookupResult lookup = lookUpMessage(path, number, record);
+        ASSERT_EQ(lookup.outcome, MessageLookup::found) << number;
+        EXPECT_GT(lookup.text.size(), 20u) << number;
+    }
+    char record[messageRecordSize];
+    EXPECT_NE(std::string(lookUpMessage(path, 3023, record).text).find("CR LF"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zentob::support
