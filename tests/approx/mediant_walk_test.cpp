@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "approx/target_values.hpp"
+#include "reference/mpfr_number.hpp"
 #include "console/number_fields.hpp"
 #include "support/message_file_path.hpp"
 
@@ -98,9 +99,10 @@ std::vector<std::pair<unsigned __int128, unsigned __int128>> convergents(double 
 }
 
 TEST(MediantWalk, RowsAgreeWithExactArithmeticAndImproveStrictly) {
-    mpfr_t exact, ratio;
-    mpfr_init2(exact, 256);
-    mpfr_init2(ratio, 256);
+    // Released on every path, an early ASSERT's return included.
+    reference::MpfrNumber exactNumber(256), ratioNumber(256);
+    mpfr_ptr exact = exactNumber.get();
+    mpfr_ptr ratio = ratioNumber.get();
     for (const Target& t : everyFiniteTargetBelowTwoToThe31()) {
         const std::vector<TableRowValues> rows = walk(t.value);
         SCOPED_TRACE(::testing::Message() << "choice " << t.choice << " operand " << t.operand);
@@ -134,8 +136,6 @@ TEST(MediantWalk, RowsAgreeWithExactArithmeticAndImproveStrictly) {
                                << static_cast<unsigned long long>(q);
         }
     }
-    mpfr_clear(exact);
-    mpfr_clear(ratio);
 }
 
 TEST(MediantWalk, KnownSearches) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include "reference/mpfr_number.hpp"
 #include "support/message_file_path.hpp"
 
 namespace zentob::approx {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{3, -1, 0xFFF8000000000000}));
 
 // high:low * 2^-scale, exactly.
-void setFromSignificand(mpfr_t value, unsigned long high, unsigned long low, unsigned long scale) {
+void setFromSignificand(mpfr_ptr value, unsigned long high, unsigned long low, unsigned long scale) {
     mpfr_set_ui(value, high, MPFR_RNDN);
     mpfr_mul_2ui(value, value, 32, MPFR_RNDN);
     mpfr_add_ui(value, value, low, MPFR_RNDN);
@@ -100,12 +101,10 @@ private:
         mpfr_sub(f_, y_, k_, MPFR_RNDN);  // exact
         mpfr_div_2ui(f_, f_, 1, MPFR_RNDN);
         // 2^(f/2) - 1 correctly rounded: evaluate wide, round once.
-        mpfr_t wide;
-        mpfr_init2(wide, 256);
-        mpfr_exp2(wide, f_, MPFR_RNDN);
-        mpfr_sub_ui(wide, wide, 1, MPFR_RNDN);
-        mpfr_set(t_, wide, MPFR_RNDN);
-        mpfr_clear(wide);
+        reference::MpfrNumber wide(256);
+        mpfr_exp2(wide.get(), f_, MPFR_RNDN);
+        mpfr_sub_ui(wide.get(), wide.get(), 1, MPFR_RNDN);
+        mpfr_set(t_, wide.get(), MPFR_RNDN);
         mpfr_add(u_, t_, one_, MPFR_RNDN);
         mpfr_mul(r_, u_, u_, MPFR_RNDN);
         mpfr_mul_2si(r_, r_, mpfr_get_si(k_, MPFR_RNDN), MPFR_RNDN);
@@ -128,10 +127,9 @@ TEST(TargetsAgainstMpfr, EveryOperandOfEveryChoice) {
 TEST(TargetsAgainstMpfr, TheTwoOperandsWhoseTargetIsNotTheNearestDouble) {
     // The exact pi^50 and e^67 lie just beside a midpoint; the extended steps
     // carry the result across it, and MPFR's correctly rounded value shows it.
-    mpfr_t exact;
-    mpfr_init2(exact, 53);
-    mpfr_t pi;
-    mpfr_init2(pi, 300);
+    reference::MpfrNumber exactNumber(53), piNumber(300);
+    mpfr_ptr exact = exactNumber.get();
+    mpfr_ptr pi = piNumber.get();
     setFromSignificand(pi, 0xC90FDAA2u, 0x2168C235u, 62);
     mpfr_pow_ui(pi, pi, 50, MPFR_RNDN);
     mpfr_set(exact, pi, MPFR_RNDN);
@@ -140,8 +138,6 @@ TEST(TargetsAgainstMpfr, TheTwoOperandsWhoseTargetIsNotTheNearestDouble) {
     mpfr_exp(pi, pi, MPFR_RNDN);
     mpfr_set(exact, pi, MPFR_RNDN);
     EXPECT_EQ(bitsOf(mpfr_get_d(exact, MPFR_RNDN)) + 1, bitsOf(computeTarget(2, 67)));
-    mpfr_clear(pi);
-    mpfr_clear(exact);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <mpfr.h>
 
+#include "reference/mpfr_number.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -10,18 +12,7 @@
 namespace zentob::console::testing {
 namespace {
 
-// Owns one MPFR number.
-class Number {
-public:
-    explicit Number(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
-    ~Number() { mpfr_clear(value_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    mpfr_ptr get() { return value_; }
-
-private:
-    mpfr_t value_;
-};
+using Number = reference::MpfrNumber;
 
 void widenExponentRange() {
     mpfr_set_emin(mpfr_get_emin_min());

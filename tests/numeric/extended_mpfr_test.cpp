@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include "reference/mpfr_number.hpp"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -64,17 +66,7 @@ private:
     mpfr_exp_t emin_, emax_;
 };
 
-class Number {
-public:
-    explicit Number(mpfr_prec_t precision = 64) { mpfr_init2(value_, precision); }
-    ~Number() { mpfr_clear(value_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    mpfr_ptr get() { return value_; }
-
-private:
-    mpfr_t value_;
-};
+using Number = reference::MpfrNumber;
 
 // x into target (precision 64, exact) within the extended range; or, with rounding
 // (in the current range, subnormalised), into a narrower target.
