@@ -53,7 +53,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
-std::string zentobExecutable() { return ZENTOB_EXECUTABLE; }
+// The build's own executable, unless ZENTOB_EXECUTABLE names another one (a
+// cross-built zentob behind a launcher, say) for the same tests to run against.
+std::string zentobExecutable() {
+    const char* chosen = std::getenv("ZENTOB_EXECUTABLE");
+    return chosen != nullptr && *chosen != '\0' ? chosen : ZENTOB_BUILD_EXECUTABLE;
+}
 
 ChildCommand::ChildCommand(const std::vector<std::string>& arguments, const std::optional<std::string>& messageFile,
                            const std::vector<std::string>& extraEnvironment)
