@@ -1,19 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building ("build") or testing ("test") needs,
-# when they are missing. Needs root for apt-get; otherwise names what is missing.
+# Installs the Debian packages that a command of the Makefile needs, when they
+# are missing, before that command starts its work. Every script that needs
+# packages calls this one with the names of its groups:
+#
+#   scripts/install-deps.sh GROUP...
+#
+#   build     the release executable
+#   test      the unit and end-to-end tests, with g++ and with clang++
+#   fuzz      the libFuzzer targets
+#   bench     the benchmarks, the write-request replay and the instruction counts
+#   valgrind  memcheck over every choice
+#   cross     the aarch64 and s390x builds under qemu
+#   windows   the MinGW-w64 build under Wine
+#   package   the Debian package and its checks
+#
+# Needs root for apt-get; otherwise it names what is missing and fails. The
+# package lists are fetched first, so this also works on a machine whose lists
+# were never fetched. -o DPkg::Lock::Timeout lets two runs wait for each other.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ make)
-test_packages=("${build_packages[@]}" clang libgtest-dev libgmock-dev libmpfr-dev libgmp-dev)
+packages_of() {
+  case $1 in
+    build) echo cmake ninja-build g++ make ;;
+    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev ;;
+    fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
+    bench) echo cmake ninja-build g++ make libbenchmark-dev hyperfine strace jq valgrind ;;
+    valgrind) echo cmake ninja-build g++ make valgrind ;;
+    cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
+    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip file ;;
+    package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
+    *) return 1 ;;
+  esac
+}
 
-case "${1:-test}" in
-  build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
-esac
+[ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows package)" >&2; exit 2; }
+wanted=()
+for group in "$@"; do
+  list=$(packages_of "$group") || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
+  read -r -a members <<< "$list"
+  wanted+=("${members[@]}")
+done
 
 missing=()
-for package in "${wanted[@]}"; do
+for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -26,5 +55,5 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
