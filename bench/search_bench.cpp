@@ -13,13 +13,11 @@
 #include "approx/mediant_walk.hpp"
 #include "approx/target_values.hpp"
 #include "console/number_fields.hpp"
-#include "numeric/extended.hpp"
 
 namespace {
 
 using zentob::approx::Fraction;
 using zentob::approx::TableRowValues;
-namespace numeric = zentob::numeric;
 namespace console = zentob::console;
 
 constexpr std::int32_t piChoice = 1;
@@ -27,8 +25,8 @@ constexpr std::int32_t longestOperand = -9;
 
 double longestTarget() { return zentob::approx::computeTarget(piChoice, longestOperand); }
 
-// The same steps as walkMediants, counted, and every candidate kept: the walk
-// reports only its rows, and a step's cost depends on the candidate it divides.
+// Every candidate the walk measures, seen through its observer hook, and
+// every row: a step's cost depends on the candidate it divides.
 struct WalkTrace {
     std::vector<Fraction> candidates;
     std::vector<TableRowValues> rows;
@@ -36,43 +34,10 @@ struct WalkTrace {
 
 WalkTrace traceWalk(double target) {
     WalkTrace trace;
-    const std::int32_t start = zentob::approx::integerPartOf(target);
-    Fraction lower{start, 1};
-    Fraction upper{std::int64_t{start} + 1, 1};
-    Fraction candidate{start, 1};
-    double best = zentob::approx::initialBestError;
-    const numeric::Extended targetExt = numeric::fromDouble(target);
-    for (;;) {
-        trace.candidates.push_back(candidate);
-        const numeric::Extended q = numeric::divide(numeric::fromInt32(static_cast<std::int32_t>(candidate.numerator)),
-                                                    numeric::fromInt32(static_cast<std::int32_t>(candidate.denominator)));
-        const numeric::Extended d = numeric::subtract(q, targetExt);
-        const numeric::Extended absD = numeric::absolute(d);
-        const double signedError = numeric::toDouble(d);
-        if (numeric::isLess(absD, numeric::fromDouble(best))) {
-            const double absError = numeric::toDouble(absD);
-            trace.rows.push_back({static_cast<std::int32_t>(candidate.numerator),
-                                  static_cast<std::int32_t>(candidate.denominator), numeric::toDouble(q), signedError});
-            if (absError < zentob::approx::endThreshold) return trace;
-            best = absError;
-            (signedError > 0 ? upper : lower) = candidate;
-        }
-        const Fraction& other = signedError > 0 ? lower : upper;
-        const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
-        if (!zentob::approx::fitsInt32(next.numerator) || !zentob::approx::fitsInt32(next.denominator)) return trace;
-        candidate = next;
-    }
-}
-
-// The trace is only worth its counts if it is the walk: same rows, same order.
-bool traceMatchesWalk(const WalkTrace& trace, double target) {
-    std::size_t next = 0;
-    bool same = true;
-    zentob::approx::walkMediants(target, [&](const TableRowValues& row) {
-        if (next >= trace.rows.size() || std::memcmp(&trace.rows[next], &row, sizeof row) != 0) same = false;
-        ++next;
-    });
-    return same && next == trace.rows.size();
+    zentob::approx::walkMediants(
+        target, [&](const TableRowValues& row) { trace.rows.push_back(row); },
+        [&](const Fraction& candidate, const zentob::approx::BestError&) { trace.candidates.push_back(candidate); });
+    return trace;
 }
 
 const WalkTrace& longestTrace() {
@@ -128,18 +93,15 @@ void setPerRowCounters(benchmark::State& state, std::size_t rows, std::size_t st
 // signed error, the comparison with the best error so far, the next mediant.
 void BM_searchIteration(benchmark::State& state) {
     const WalkTrace& trace = longestTrace();
-    const numeric::Extended targetExt = numeric::fromDouble(longestTarget());
-    const double best = 1.0e-12;
+    const zentob::approx::CandidateMeasure measure(longestTarget());
+    const zentob::approx::BestError best(1.0e-12);
     std::size_t k = 0;
     for (auto _ : state) {
         const Fraction& candidate = trace.candidates[k];
-        const numeric::Extended q = numeric::divide(numeric::fromInt32(static_cast<std::int32_t>(candidate.numerator)),
-                                                    numeric::fromInt32(static_cast<std::int32_t>(candidate.denominator)));
-        const numeric::Extended d = numeric::subtract(q, targetExt);
-        const double signedError = numeric::toDouble(d);
-        const bool better = numeric::isLess(numeric::absolute(d), numeric::fromDouble(best));
-        const Fraction next{candidate.numerator + 1, candidate.denominator + (signedError > 0 ? 1 : 2)};
-        benchmark::DoNotOptimize(better);
+        const zentob::approx::CandidateFigures figures = measure(static_cast<std::int32_t>(candidate.numerator),
+                                                                 static_cast<std::int32_t>(candidate.denominator), best);
+        const Fraction next{candidate.numerator + 1, candidate.denominator + (figures.signedError > 0 ? 1 : 2)};
+        benchmark::DoNotOptimize(figures);
         benchmark::DoNotOptimize(next);
         if (++k == trace.candidates.size()) k = 0;
     }
@@ -168,10 +130,6 @@ BENCHMARK(BM_searchPiMinus9WalkOnly)->Unit(benchmark::kMillisecond);
 void BM_searchPiMinus9Formatted(benchmark::State& state) {
     const double target = longestTarget();
     const WalkTrace& trace = longestTrace();
-    if (!traceMatchesWalk(trace, target)) {
-        state.SkipWithError("the counted walk does not reproduce walkMediants' rows");
-        return;
-    }
     RowText text;
     std::size_t rows = 0;
     for (auto _ : state) {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "numeric/extended.hpp"
+#include "numeric/narrow_operand_paths.hpp"
 
 namespace zentob::approx {
 
@@ -38,34 +40,115 @@ inline bool fitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
+// The smallest error of the rows so far, as a double and in the two forms the
+// comparisons of a candidate's error take.
+class BestError {
+public:
+    explicit BestError(double value) { set(value); }
+
+    void set(double value) {
+        value_ = value;
+        wide_ = numeric::fromDouble(value);
+        unpacked_ = numeric::unpackPositiveNormal(value);
+    }
+    double value() const { return value_; }
+    const numeric::Extended& wide() const { return wide_; }
+    const numeric::PositiveNormal& unpacked() const { return unpacked_; }
+
+private:
+    double value_ = 0;
+    numeric::Extended wide_;
+    numeric::PositiveNormal unpacked_;
+};
+
+// What the walk needs to know of one candidate: its row's two reals, and
+// whether its error, before it is rounded to a double, beats the best so far.
+struct CandidateFigures {
+    double ratio;
+    double signedError;
+    bool beatsBest;
+
+    friend bool operator==(const CandidateFigures&, const CandidateFigures&) = default;
+};
+
+// The reference: the quotient of the two integers rounded once to 64 bits, its
+// difference from the target (from the unrounded quotient) rounded once again,
+// and the comparison of that difference's magnitude with the best error, all in
+// the general extended arithmetic.
+inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
+                                       const numeric::Extended& target, const BestError& best) {
+    const numeric::Extended q = numeric::divideIntegers(numerator, denominator);
+    const numeric::Extended d = numeric::subtract(q, target);
+    return {numeric::toDouble(q), numeric::toDouble(d), numeric::isLess(numeric::absolute(d), best.wide())};
+}
+
+// The same figures by integer arithmetic when the shapes allow it: a positive
+// normal target, a positive candidate, and a quotient within 2^63 of the
+// target's scale. These give the general operations' bits (see
+// narrow_operand_paths.hpp); the comparison is exact too, because two
+// positive normal values order like their (exponent, significand) pairs and a
+// zero difference is below every best error, all of which are positive.
+class CandidateMeasure {
+public:
+    explicit CandidateMeasure(double target)
+        : target_(numeric::fromDouble(target)),
+          narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023) {
+        if (narrowTarget_) unpackedTarget_ = numeric::unpackPositiveNormal(target);
+    }
+
+    CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        if (narrowTarget_ && numerator > 0 && denominator > 0) {
+            const numeric::PositiveNormal q = numeric::quotientOfSmallIntegers(static_cast<std::uint32_t>(numerator),
+                                                                               static_cast<std::uint32_t>(denominator));
+            if (numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
+                const numeric::SignedNormal d = numeric::differenceOfClose(q, unpackedTarget_);
+                const double ratio = numeric::toDoubleInRange(false, q);
+                if (d.zero) return {ratio, 0.0, true};
+                return {ratio, numeric::toDoubleInRange(d.negative, d.magnitude), d.magnitude < best.unpacked()};
+            }
+        }
+        return generalFigures(numerator, denominator, target_, best);
+    }
+
+    const numeric::Extended& target() const { return target_; }
+
+private:
+    numeric::Extended target_;
+    numeric::PositiveNormal unpackedTarget_;
+    bool narrowTarget_;
+};
+
+// Sees every candidate the walk measures, with the best error it is measured
+// against; the walk itself needs none.
+struct IgnoreSteps {
+    void operator()(const Fraction&, const BestError&) const {}
+};
+
 // Calls sink(row) for every written row, in order. The walk ends after a row
 // whose error is below the end threshold, or when the next mediant would not fit
 // 32-bit components (which is also what ends it at the numerator limit 2^31, and
 // for targets of 2^31 and more or not a number, before any row).
-template <typename RowSink>
-void walkMediants(double target, RowSink&& sink) {
+template <typename RowSink, typename StepObserver = IgnoreSteps>
+void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}) {
     const std::int32_t start = integerPartOf(target);
     Fraction lowerBound{start, 1};
     Fraction upperBound{std::int64_t{start} + 1, 1};
     Fraction candidate{start, 1};
-    double bestError = initialBestError;
-    numeric::Extended bestErrorExt = numeric::fromDouble(bestError);  // changes only with a row
-    const numeric::Extended targetExt = numeric::fromDouble(target);
+    BestError best(initialBestError);  // changes only with a row
+    const CandidateMeasure measure(target);
 
     for (;;) {
-        const numeric::Extended q = numeric::divideIntegers(static_cast<std::int32_t>(candidate.numerator),
-                                                            static_cast<std::int32_t>(candidate.denominator));
-        const numeric::Extended d = numeric::subtract(q, targetExt);  // from the unrounded quotient
-        const numeric::Extended absD = numeric::absolute(d);
-        const double signedError = numeric::toDouble(d);
+        observeStep(std::as_const(candidate), std::as_const(best));
+        const auto numerator = static_cast<std::int32_t>(candidate.numerator);
+        const auto denominator = static_cast<std::int32_t>(candidate.denominator);
+        const CandidateFigures figures = measure(numerator, denominator, best);
+        const double signedError = figures.signedError;
 
-        if (numeric::isLess(absD, bestErrorExt)) {
-            const double absError = numeric::toDouble(absD);
-            sink(TableRowValues{static_cast<std::int32_t>(candidate.numerator),
-                                static_cast<std::int32_t>(candidate.denominator), numeric::toDouble(q), signedError});
+        if (figures.beatsBest) {
+            sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
+            const double absError = signedError < 0 ? -signedError : signedError;
             if (absError < endThreshold) return;
-            bestError = absError;
-            bestErrorExt = numeric::fromDouble(bestError);
+            best.set(absError);
             if (signedError > 0) {
                 upperBound = candidate;
             } else {

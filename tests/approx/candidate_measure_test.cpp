@@ -1,0 +1,84 @@
+// The walk's measure of a candidate against the general extended arithmetic it
+// stands for, bit for bit: at every step of every search the menu can ask for,
+// and for random candidates, targets and best errors.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "approx/mediant_walk.hpp"
+#include "approx/target_values.hpp"
+#include "support/message_file_path.hpp"
+
+namespace zentob::approx {
+namespace {
+
+::testing::AssertionResult sameFigures(const CandidateFigures& expected, const CandidateFigures& actual) {
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    if (bits(expected.ratio) == bits(actual.ratio) && bits(expected.signedError) == bits(actual.signedError) &&
+        expected.beatsBest == actual.beatsBest) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "general " << expected.ratio << " " << expected.signedError << " "
+                                         << expected.beatsBest << ", measured " << actual.ratio << " "
+                                         << actual.signedError << " " << actual.beatsBest;
+}
+
+TEST(CandidateMeasure, EveryStepOfEverySearchIsMeasuredAsTheGeneralArithmeticDoes) {
+    static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
+    support::settleMessageFilePath(environment);
+    long steps = 0;
+    long rows = 0;
+    for (std::int32_t choice = 1; choice <= 3; ++choice) {
+        for (std::int32_t operand = -9; operand <= 99; ++operand) {
+            const double target = computeTarget(choice, operand);  // square roots of -9 to -1 are reported
+            const CandidateMeasure measure(target);
+            SCOPED_TRACE(::testing::Message() << "choice " << choice << " operand " << operand);
+            walkMediants(
+                target, [&](const TableRowValues&) { ++rows; },
+                [&](const Fraction& candidate, const BestError& best) {
+                    const auto n = static_cast<std::int32_t>(candidate.numerator);
+                    const auto d = static_cast<std::int32_t>(candidate.denominator);
+                    ASSERT_TRUE(sameFigures(generalFigures(n, d, measure.target(), best), measure(n, d, best)))
+                        << n << "/" << d;
+                    ++steps;
+                });
+        }
+    }
+    // The searches as a session of every choice and operand holds them.
+    EXPECT_EQ(rows, 51276);
+    EXPECT_EQ(steps, 100447);
+}
+
+TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
+    std::mt19937_64 random(1123);
+    for (int i = 0; i < 300000; ++i) {
+        const auto denominator = static_cast<std::int32_t>(random() % 0x7FFF'FFFF) + 1;
+        const auto numerator = static_cast<std::int32_t>(random() % 0x8000'0000);  // zero included
+        const double exact = static_cast<double>(numerator) / denominator;
+        // Near the quotient (as in a walk), or anywhere from 2^-40 to 2^40.
+        double target = i % 2 == 0 ? exact * (1 + std::ldexp(static_cast<double>(random() % 2001) - 1000, -60))
+                                   : std::ldexp(1.0 + static_cast<double>(random() % 1000) / 1000, int(random() % 81) - 40);
+        if (i % 7 == 0) target = exact;  // zero difference, or the rounding of the quotient alone
+        if (!(target > 0)) target = 0x1p-1074 * static_cast<double>(random() % 3);  // zero and subnormals
+        const double bestValue = i % 3 == 0 ? 0.999 : std::ldexp(1.0 + static_cast<double>(random() % 8) / 8, -int(random() % 64));
+        const BestError best(bestValue);
+        const CandidateMeasure measure(target);
+        ASSERT_TRUE(sameFigures(generalFigures(numerator, denominator, measure.target(), best),
+                                measure(numerator, denominator, best)))
+            << numerator << "/" << denominator << " target " << target << " best " << bestValue;
+    }
+}
+
+TEST(CandidateMeasure, AnErrorEqualToTheBestDoesNotBeatIt) {
+    // 1/2 - 0.25 is exactly 0.25.
+    const CandidateMeasure measure(0.25);
+    EXPECT_FALSE(measure(1, 2, BestError(0.25)).beatsBest);
+    EXPECT_TRUE(measure(1, 2, BestError(std::nextafter(0.25, 1.0))).beatsBest);
+    EXPECT_TRUE(CandidateMeasure(0.5)(1, 2, BestError(0.25)).beatsBest);  // zero beats any best error
+}
+
+}  // namespace
+}  // namespace zentob::approx

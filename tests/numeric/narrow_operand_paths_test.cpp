@@ -1,0 +1,119 @@
+// The shortcuts for narrow operands against the general operations they stand
+// for, bit for bit: random operands of every shape the shortcuts accept, and
+// the operands where a rounding is closest to going the other way.
+#include "numeric/narrow_operand_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "numeric/extended.hpp"
+#include "numeric/extended_test_support.hpp"
+
+namespace zentob::numeric {
+namespace {
+
+using testing::describe;
+using testing::describeDouble;
+
+Extended packed(const PositiveNormal& x, bool negative = false) {
+    return Extended{static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (x.exponent + extendedExponentBias)),
+                    x.significand};
+}
+
+Extended packed(const SignedNormal& x) { return x.zero ? zero(x.negative) : packed(x.magnitude, x.negative); }
+
+constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
+
+void expectQuotient(std::uint32_t numerator, std::uint32_t denominator) {
+    const Extended general = divideIntegers(static_cast<std::int32_t>(numerator), static_cast<std::int32_t>(denominator));
+    const Extended narrow = packed(quotientOfSmallIntegers(numerator, denominator));
+    ASSERT_EQ(describe(narrow), describe(general)) << numerator << " / " << denominator;
+}
+
+TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
+    std::mt19937_64 random(20261223);
+    constexpr std::uint32_t largest = 0x7FFF'FFFF;
+    // Whole range, and small values whose quotients have few bits or are exact.
+    for (int i = 0; i < 200000; ++i) {
+        const int numeratorBits = static_cast<int>(random() % 31) + 1;
+        const int denominatorBits = static_cast<int>(random() % 31) + 1;
+        const auto numerator = static_cast<std::uint32_t>(random() >> (64 - numeratorBits)) | 1U << (numeratorBits - 1);
+        const auto denominator =
+            static_cast<std::uint32_t>(random() >> (64 - denominatorBits)) | 1U << (denominatorBits - 1);
+        expectQuotient(numerator, denominator);
+    }
+    for (const std::uint32_t n : {1U, 2U, 3U, 7U, 355U, largest - 1, largest}) {
+        for (const std::uint32_t d : {1U, 2U, 3U, 113U, 1U << 30, largest - 1, largest}) expectQuotient(n, d);
+    }
+}
+
+void expectDifference(const PositiveNormal& a, const PositiveNormal& b) {
+    ASSERT_TRUE(closeEnoughToSubtract(a, b));
+    const Extended general = subtract(packed(a), packed(b));
+    const Extended narrow = packed(differenceOfClose(a, b));
+    ASSERT_EQ(describe(narrow), describe(general)) << describe(packed(a)) << " - " << describe(packed(b));
+}
+
+TEST(NarrowOperandPaths, DifferenceOfCloseValuesIsTheGeneralDifference) {
+    std::mt19937_64 random(31415926);
+    for (int i = 0; i < 200000; ++i) {
+        const PositiveNormal a{static_cast<std::int32_t>(random() % 200) - 100, random() | topBit};
+        const auto distance = static_cast<std::int32_t>(random() % 127) - 63;
+        PositiveNormal b{a.exponent + distance, random() | topBit};
+        // Often nearly equal, where the cancellation is deepest.
+        if (i % 3 == 0) b.significand = a.significand + (random() % 5) - 2;
+        if (b.significand < topBit) b.significand = topBit;
+        if (i % 5 == 0) b.exponent = a.exponent;
+        expectDifference(a, b);
+        expectDifference(b, a);
+    }
+    // Exactly halfway cases: the smaller operand's bits below the larger's last one.
+    for (std::int32_t distance = 1; distance <= 63; ++distance) {
+        const PositiveNormal a{0, topBit | 1};
+        expectDifference(a, PositiveNormal{-distance, topBit});
+        expectDifference(a, PositiveNormal{-distance, ~std::uint64_t{0}});
+        expectDifference(PositiveNormal{0, topBit}, PositiveNormal{-distance, topBit | (std::uint64_t{1} << 62)});
+    }
+    expectDifference(PositiveNormal{5, topBit}, PositiveNormal{5, topBit});
+}
+
+TEST(NarrowOperandPaths, TheFartherApartNeedTheGeneralDifference) {
+    EXPECT_TRUE(closeEnoughToSubtract(PositiveNormal{0, topBit}, PositiveNormal{63, topBit}));
+    EXPECT_TRUE(closeEnoughToSubtract(PositiveNormal{63, topBit}, PositiveNormal{0, topBit}));
+    EXPECT_FALSE(closeEnoughToSubtract(PositiveNormal{0, topBit}, PositiveNormal{64, topBit}));
+    EXPECT_FALSE(closeEnoughToSubtract(PositiveNormal{64, topBit}, PositiveNormal{0, topBit}));
+}
+
+TEST(NarrowOperandPaths, ConversionToDoubleIsTheGeneralConversion) {
+    std::mt19937_64 random(27182818);
+    std::vector<std::uint64_t> significands;
+    for (int i = 0; i < 100000; ++i) significands.push_back(random() | topBit);
+    // Ties to even either way, the last bit above a tie, and a carry out of 53 bits.
+    for (const std::uint64_t low : {0x400ULL, 0xC00ULL, 0x3FFULL, 0x401ULL, 0x7FFULL, 0ULL}) {
+        significands.push_back(topBit | low);
+        significands.push_back(~std::uint64_t{0x7FF} | low);
+    }
+    significands.push_back(~std::uint64_t{0});
+    for (const std::uint64_t significand : significands) {
+        for (const std::int32_t exponent : {-1021, -200, -60, 0, 30, 1022}) {
+            for (const bool negative : {false, true}) {
+                const PositiveNormal x{exponent, significand};
+                const double general = toDouble(packed(x, negative));
+                ASSERT_EQ(describeDouble(toDoubleInRange(negative, x)), describeDouble(general)) << describe(packed(x));
+            }
+        }
+    }
+}
+
+TEST(NarrowOperandPaths, UnpackingAPositiveNormalDoubleIsExact) {
+    for (const double value : {0x1p-1022, 1.0, 0.999, 2.0e-18, 3.141592653589793, 0x1.fffffffffffffp1023}) {
+        EXPECT_EQ(describe(packed(unpackPositiveNormal(value))), describe(fromDouble(value))) << value;
+    }
+}
+
+}  // namespace
+}  // namespace zentob::numeric
