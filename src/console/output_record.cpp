@@ -32,16 +32,27 @@ void OutputRecord::open() {
     const support::RecordBuffer buffer = support::recordBuffer();
     columns_ = buffer.bytes;
     limit_ = support::recordLengthLimit();
-    std::memset(columns_, ' ', limit_);
     nextColumn_ = 1;
     length_ = 0;
 }
 
-bool OutputRecord::place(std::string_view field) {
-    if (nextColumn_ + field.size() - 1 > limit_) return false;
-    std::memcpy(columns_ + nextColumn_ - 1, field.data(), field.size());
-    nextColumn_ += field.size();
+void OutputRecord::moveTo(std::size_t column) {
+    for (std::size_t c = nextColumn_; c < column && c <= limit_; ++c) columns_[c - 1] = ' ';
+    nextColumn_ = column;
+}
+
+char* OutputRecord::claim(std::size_t width) {
+    if (nextColumn_ + width - 1 > limit_) return nullptr;
+    char* const columns = columns_ + nextColumn_ - 1;
+    nextColumn_ += width;
     if (nextColumn_ - 1 > length_) length_ = nextColumn_ - 1;
+    return columns;
+}
+
+bool OutputRecord::place(std::string_view field) {
+    char* const columns = claim(field.size());
+    if (columns == nullptr) return false;
+    std::memcpy(columns, field.data(), field.size());
     return true;
 }
 

@@ -15,16 +15,25 @@ enum class RecordEnd { normal, suppressed };
 class OutputRecord {
 public:
     // Opens the record: every column blank, next column 1, length 0. The first
-    // write statement of the run connects the console output unit.
+    // write statement of the run connects the console output unit. Columns are
+    // blanked only as the record reaches them: a field fills its own, and
+    // moveTo blanks those it passes over, so nothing beyond the record's length
+    // is ever touched.
     void open();
 
     std::size_t nextColumn() const { return nextColumn_; }
     std::size_t length() const { return length_; }
-    void moveTo(std::size_t column) { nextColumn_ = column; }
+    // Columns passed over read as blanks, as every column of an opened record does.
+    void moveTo(std::size_t column);
 
     // Places a field at the next column. False when it would end beyond the
     // record length limit; nothing is placed then.
     bool place(std::string_view field);
+
+    // The columns of a field of the given width at the next column, for the
+    // caller to fill, with the next column moved past them; null when the
+    // field would end beyond the record length limit.
+    char* claim(std::size_t width);
 
     // Ends the record and hands it to standard output: for a normal end the line
     // advance and then columns 2 to the end, as two write requests; for a

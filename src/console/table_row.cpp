@@ -1,6 +1,6 @@
 #include "console/table_row.hpp"
 
-#include <string_view>
+#include <cstddef>
 
 #include "console/number_fields.hpp"
 #include "console/output_record.hpp"
@@ -20,17 +20,20 @@ public:
         record_.moveTo(firstFieldColumn);
     }
 
-    void item(std::string_view field) {
+    // The field is written straight into the record's columns by write(columns).
+    template <typename FieldWriter>
+    void item(std::size_t width, FieldWriter write) {
         // The separating blank counts toward the length only once a field follows it.
         if (holdsField_) record_.moveTo(record_.nextColumn() + 1);
-        if (record_.place(field)) {
-            holdsField_ = true;
-            return;
+        char* columns = record_.claim(width);
+        if (columns == nullptr) {
+            record_.emit(RecordEnd::normal, statementLine_);
+            record_.open();
+            record_.moveTo(firstFieldColumn);
+            columns = record_.claim(width);
+            if (columns == nullptr) support::reportStatementFailure(errorRecordTooLong, statementLine_);
         }
-        record_.emit(RecordEnd::normal, statementLine_);
-        record_.open();
-        record_.moveTo(firstFieldColumn);
-        if (!record_.place(field)) support::reportStatementFailure(errorRecordTooLong, statementLine_);
+        write(columns);
         holdsField_ = true;
     }
 
@@ -42,20 +45,15 @@ private:
     bool holdsField_ = false;
 };
 
-template <std::size_t width>
-std::string_view asText(const std::array<char, width>& field) {
-    return std::string_view(field.data(), field.size());
-}
-
 }  // namespace
 
 void writeTableRow(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator, double ratio,
                    double signedError) {
     FreeFormStatement statement(statementLine);
-    statement.item(asText(formatInteger32(numerator)));
-    statement.item(asText(formatInteger32(denominator)));
-    statement.item(asText(formatReal64(ratio)));
-    statement.item(asText(formatReal64(signedError)));
+    statement.item(integerFieldWidth, [numerator](char* field) { writeInteger32(numerator, field); });
+    statement.item(integerFieldWidth, [denominator](char* field) { writeInteger32(denominator, field); });
+    statement.item(realFieldWidth, [ratio](char* field) { writeReal64(ratio, field); });
+    statement.item(realFieldWidth, [signedError](char* field) { writeReal64(signedError, field); });
     statement.end();
 }
 

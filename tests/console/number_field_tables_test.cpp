@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/binary_powered_tens.hpp"
-#include "console/decimal_magnitude_bounds.hpp"
+#include "console/powers_of_ten.hpp"
 #include "console/reference_digit_string.hpp"
 
 namespace zentob::console {

@@ -1,23 +1,34 @@
 #pragma once
-// Powers of ten cut toward zero to a 64-bit significand, built at compile time
-// with exact big-integer arithmetic. They let the decimal order of magnitude of a
-// double be found by exact comparisons alone: for a value a held in 64 bits,
-// a >= 10^k exactly when a > bound or (a == bound and the bound is exact).
+// The two tables of powers of ten that the digits of a real field are made
+// with. Both are built at compile time, and they differ on purpose:
+//
+// * decimalMagnitudeBounds: 10^k for every k a double's order of magnitude can
+//   have, cut toward zero to 64 bits from the exact big-integer value, with a
+//   flag for the powers the cut leaves whole. They tell, by exact comparisons
+//   alone, which power of ten a double reaches: a value a held in 64 bits
+//   reaches 10^k exactly when a > bound, or a == bound and the bound is exact.
+//   They must be exact to the last bit, or an order of magnitude would be off.
+//
+// * binaryPoweredTens: the scale factors 10^m by which a double is brought to
+//   18 digits, made by the very same binary powering the figures have always
+//   used: p = 1, b = 10; for each bit of m from the lowest, p = p * b when the
+//   bit is set, b = b * b while higher bits remain; every product cut toward
+//   zero to 64 bits. The cuts make 10^32 and above fall a little short of the
+//   true power, and the printed digits depend on that shortfall, so these
+//   factors must not be computed any better than this.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "numeric/extended.hpp"
+#include "numeric/narrow_operand_paths.hpp"
+
 namespace zentob::console {
 
 // A positive binary value significand * 2^(exponent - 63), bit 63 of the
 // significand set, ordered first by exponent and then by significand.
-struct BinaryMagnitude {
-    std::int32_t exponent = 0;
-    std::uint64_t significand = 0;
-
-    friend constexpr auto operator<=>(const BinaryMagnitude&, const BinaryMagnitude&) = default;
-};
+using BinaryMagnitude = numeric::PositiveNormal;
 
 struct DecimalMagnitudeBound {
     BinaryMagnitude truncated;  // 10^k cut toward zero to 64 bits
@@ -29,7 +40,7 @@ struct DecimalMagnitudeBound {
 inline constexpr int smallestBoundPower = -330;
 inline constexpr int largestBoundPower = 312;
 
-namespace magnitude_detail {
+namespace powers_detail {
 
 // Unsigned big integer, 32-bit limbs, least significant first. 1248 bits hold
 // 10^312 and the dividend 2^1216 from which the negative powers are cut.
@@ -129,9 +140,9 @@ constexpr auto buildBounds() {
     return bounds;
 }
 
-}  // namespace magnitude_detail
+}  // namespace powers_detail
 
-inline constexpr auto decimalMagnitudeBounds = magnitude_detail::buildBounds();
+inline constexpr auto decimalMagnitudeBounds = powers_detail::buildBounds();
 
 constexpr const DecimalMagnitudeBound& decimalMagnitudeBound(int power) {
     return decimalMagnitudeBounds[static_cast<std::size_t>(power - smallestBoundPower)];
@@ -142,5 +153,43 @@ constexpr bool reachesPowerOfTen(BinaryMagnitude a, int power) {
     const DecimalMagnitudeBound& bound = decimalMagnitudeBound(power);
     return a > bound.truncated || (a == bound.truncated && bound.exact);
 }
+
+
+// The smallest subnormal double needs 10^341, the largest double 10^-291.
+inline constexpr int largestScalePower = 341;
+
+namespace powers_detail {
+
+constexpr auto buildScaleFactors() {
+    using numeric::Extended;
+    using numeric::Rounding;
+
+    // b after j squarings: 10^(2^j), for every bit a power up to 341 can have.
+    constexpr std::size_t squaringCount = 9;
+    std::array<Extended, squaringCount> squares{};
+    squares[0] = numeric::fromInt32(10);
+    for (std::size_t j = 1; j < squaringCount; ++j) {
+        squares[j] = numeric::multiply(squares[j - 1], squares[j - 1], Rounding::towardZero);
+    }
+
+    // p after the bits of m below its highest bit is the factor for m without
+    // that bit, so each factor is one product away from an earlier one.
+    std::array<Extended, largestScalePower + 1> factors{};
+    factors[0] = numeric::fromInt32(1);
+    for (std::size_t m = 1; m < factors.size(); ++m) {
+        std::size_t highest = 0;
+        while ((m >> (highest + 1)) != 0) {
+            ++highest;
+        }
+        const std::size_t rest = m - (std::size_t{1} << highest);
+        factors[m] = rest == 0 ? squares[highest]
+                               : numeric::multiply(factors[rest], squares[highest], Rounding::towardZero);
+    }
+    return factors;
+}
+
+}  // namespace powers_detail
+
+inline constexpr auto binaryPoweredTens = powers_detail::buildScaleFactors();
 
 }  // namespace zentob::console

@@ -1,0 +1,172 @@
+// The 18 significant digits of a double a = |x| (finite, nonzero), step by step:
+//   1. n = 18 - log10(a), cut to its integer part toward zero: found from
+//      floor(log10 a) by exact comparisons with the powers of ten.
+//   2. P = 10^|n| by binary powering, every product cut toward zero to 64 bits:
+//      the table binaryPoweredTens.
+//   3. y = a * P (n > 0), a / P (n < 0) or a (n = 0), cut toward zero to 64 bits.
+//   4. B = y rounded to the nearest integer, ties to even.
+//   5. If B >= 10^18, lower n by one and redo steps 2 to 4, once.
+//   6. B has 18 digits; the decimal exponent is 18 - n.
+// Steps 3 and 4 for n > 0, the case of every value below 10^18, are one
+// 64 x 64-bit multiplication in fixed point (scaledByFixedPoint); the general
+// extended arithmetic does them otherwise, and is the reference for both.
+#include "console/decimal_digits.hpp"
+
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/powers_of_ten.hpp"
+#include "numeric/extended.hpp"
+#include "numeric/narrow_operand_paths.hpp"
+
+namespace zentob::console {
+namespace {
+
+constexpr std::uint64_t doubleSignificandMask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t signBitMask = std::uint64_t{1} << 63;
+constexpr std::uint64_t positiveInfinityBits = 0x7FF0'0000'0000'0000ULL;
+
+// |value| as a normalised 64-bit binary magnitude; value finite and nonzero.
+BinaryMagnitude magnitudeOf(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value) & ~signBitMask;
+    if ((bits >> 52) == 0) {  // subnormal: 0.fraction * 2^-1022
+        const int shift = std::countl_zero(bits);
+        return {-1022 - (shift - 11), bits << shift};
+    }
+    return numeric::unpackPositiveNormal(std::bit_cast<double>(bits));
+}
+
+// floor(log10 a), found by exact comparison with the powers of ten.
+int decimalOrderOfMagnitude(BinaryMagnitude a) {
+    // floor(exponent * log10 2) to within one; the comparisons settle it.
+    int order = (a.exponent * 78913) >> 18;
+    while (reachesPowerOfTen(a, order + 1)) {
+        ++order;
+    }
+    while (!reachesPowerOfTen(a, order)) {
+        --order;
+    }
+    return order;
+}
+
+// Step 1. With k = floor(log10 a), log10 a lies in (k, k + 1) unless a is 10^k
+// itself; then 18 - log10 a lies in (17 - k, 18 - k), whose integer part toward
+// zero is 17 - k while that interval is above zero and 18 - k once it is at or
+// below zero.
+int scalePower(BinaryMagnitude a) {
+    const int order = decimalOrderOfMagnitude(a);
+    const DecimalMagnitudeBound& bound = decimalMagnitudeBound(order);
+    const bool exactPower = bound.exact && a == bound.truncated;
+    if (exactPower || order >= significantDigits) {
+        return significantDigits - order;
+    }
+    return significantDigits - 1 - order;
+}
+
+numeric::Extended extendedMagnitude(double value) {
+    return numeric::fromDouble(std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & ~signBitMask));
+}
+
+// Steps 3 and 4 in the general extended arithmetic.
+std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
+    using numeric::Rounding;
+    numeric::Extended y = a;
+    if (n > 0) {
+        y = numeric::multiply(a, binaryPoweredTens[static_cast<std::size_t>(n)], Rounding::towardZero);
+    } else if (n < 0) {
+        y = numeric::divide(a, binaryPoweredTens[static_cast<std::size_t>(-n)], Rounding::towardZero);
+    }
+    const numeric::Extended integral = numeric::roundToIntegral(y, Rounding::toNearestEven);
+    // Below 2^64 and integral, so the significand shifted down is the integer.
+    const int exponent = (integral.signExponent & 0x7FFF) - numeric::extendedExponentBias;
+    if (integral.significand == 0 || exponent < 0) {
+        return 0;
+    }
+    if (exponent > 63) {
+        return UINT64_MAX;
+    }
+    return integral.significand >> (63 - exponent);
+}
+
+// Steps 3 and 4 for n > 0. The product of the two 64-bit significands is exact
+// in 128 bits; its first 64 bits are the product cut toward zero, as the
+// general multiplication cuts it (the result, near 10^18, is far from both
+// ends of the range). The rounding to an integer is the general one's: the
+// bits below the binary point decide, ties to even.
+std::uint64_t scaledByFixedPoint(const BinaryMagnitude& a, int n, double value) {
+    using U128 = unsigned __int128;
+    const numeric::Extended& factor = binaryPoweredTens[static_cast<std::size_t>(n)];
+    const U128 product = U128{a.significand} * factor.significand;  // in [2^126, 2^128)
+    const bool carried = (product >> 127) != 0;
+    const auto cut = static_cast<std::uint64_t>(carried ? product >> 64 : product >> 63);
+    // cut * 2^(exponent - 63)
+    const int exponent = a.exponent + (factor.signExponent - numeric::extendedExponentBias) + (carried ? 1 : 0);
+    if (exponent < 1 || exponent > 63) return scaledByGeneralArithmetic(extendedMagnitude(value), n);  // never near 10^18
+    const int fractionBits = 63 - exponent;
+    if (fractionBits == 0) return cut;
+    std::uint64_t integer = cut >> fractionBits;
+    const bool half = ((cut >> (fractionBits - 1)) & 1) != 0;
+    const bool rest = (cut & ((std::uint64_t{1} << (fractionBits - 1)) - 1)) != 0;
+    if (half && (rest || (integer & 1) != 0)) ++integer;
+    return integer;
+}
+
+// Steps 1 to 6, with steps 3 and 4 done by scale(a, n).
+template <typename Scale>
+ScaledDecimal scaledDecimalBy(double value, Scale scale) {
+    const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~signBitMask;
+    if (magnitudeBits == 0 || magnitudeBits >= positiveInfinityBits) {
+        return {};  // zero; non-finite values have no digits and get zero's
+    }
+    const BinaryMagnitude a = magnitudeOf(value);
+    int n = scalePower(a);
+    std::uint64_t digits = scale(a, n);
+    if (digits >= eighteenDigitLimit) {
+        --n;
+        digits = scale(a, n);
+        // A value a hair below a power of ten, divided by a factor that fell short
+        // of its power, can reach 10^18 even so; one more step down would give
+        // 10^17, so the 18 leading digits of 10^18 with the exponent raised are
+        // the same figures.
+        if (digits >= eighteenDigitLimit) {
+            --n;
+            digits /= 10;
+        }
+    }
+    return {digits, significantDigits - n};
+}
+
+}  // namespace
+
+ScaledDecimal scaledDecimal(double value) {
+    return scaledDecimalBy(value, [value](const BinaryMagnitude& a, int n) {
+        if (n > 0) return scaledByFixedPoint(a, n, value);
+        return scaledByGeneralArithmetic(extendedMagnitude(value), n);
+    });
+}
+
+ScaledDecimal scaledDecimalByGeneralArithmetic(double value) {
+    return scaledDecimalBy(value, [value](const BinaryMagnitude&, int n) {
+        return scaledByGeneralArithmetic(extendedMagnitude(value), n);
+    });
+}
+
+DigitString decimalDigits18(double value) {
+    const ScaledDecimal decimal = scaledDecimal(value);
+    DigitString result;
+    writeEighteenDigits(decimal.digits, result.digits.data());
+    result.exponent = decimal.exponent;
+    return result;
+}
+
+// Two halves of nine digits, whose conversions do not wait for each other.
+void writeEighteenDigits(std::uint64_t value, char* out) {
+    assert(value < eighteenDigitLimit);
+    constexpr std::uint64_t halfScale = 1'000'000'000;
+    writeNineDigits(static_cast<std::uint32_t>(value / halfScale), out);
+    writeNineDigits(static_cast<std::uint32_t>(value % halfScale), out + 9);
+}
+
+}  // namespace zentob::console

@@ -1,0 +1,80 @@
+// The digits of a real field against the general extended arithmetic they
+// stand for, bit for bit: every ratio and error of every row a session of all
+// choices and operands writes, random doubles of every magnitude, and the
+// doubles around every power of ten.
+#include "console/decimal_digits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "approx/mediant_walk.hpp"
+#include "approx/target_values.hpp"
+#include "support/message_file_path.hpp"
+
+namespace zentob::console {
+namespace {
+
+::testing::AssertionResult sameDigits(double value) {
+    const ScaledDecimal general = scaledDecimalByGeneralArithmetic(value);
+    const ScaledDecimal fast = scaledDecimal(value);
+    if (general == fast) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << value << std::defaultfloat << ": general "
+                                         << general.digits << " e" << general.exponent << ", fast " << fast.digits
+                                         << " e" << fast.exponent;
+}
+
+TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
+    static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
+    support::settleMessageFilePath(environment);
+    long rows = 0;
+    for (std::int32_t choice = 1; choice <= 3; ++choice) {
+        for (std::int32_t operand = -9; operand <= 99; ++operand) {
+            approx::walkMediants(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
+                ASSERT_TRUE(sameDigits(row.ratio));
+                ASSERT_TRUE(sameDigits(row.signedError));
+                ++rows;
+            });
+        }
+    }
+    EXPECT_EQ(rows, 51276);
+}
+
+TEST(DecimalDigits, RandomDoublesHaveTheGeneralDigits) {
+    std::mt19937_64 random(4242);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value)) {
+            ASSERT_TRUE(sameDigits(value));
+        }
+    }
+    // Magnitudes a table shows, more densely.
+    for (int i = 0; i < 300'000; ++i) {
+        const double value = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52, int(random() % 140) - 70);
+        ASSERT_TRUE(sameDigits(value));
+    }
+}
+
+TEST(DecimalDigits, DoublesAroundThePowersOfTenHaveTheGeneralDigits) {
+    for (int k = -324; k <= 308; ++k) {
+        const double power = std::pow(10.0, k);
+        double below = power;
+        double above = power;
+        for (int step = 0; step < 4; ++step) {
+            ASSERT_TRUE(sameDigits(below));
+            ASSERT_TRUE(sameDigits(above));
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, HUGE_VAL);
+        }
+    }
+    for (const double value : {0x1p-1074, 0x1p-1022, 0x1.fffffffffffffp1023, 1e17, 1e18, 999999999999999999.0}) {
+        ASSERT_TRUE(sameDigits(value));
+    }
+}
+
+}  // namespace
+}  // namespace zentob::console
