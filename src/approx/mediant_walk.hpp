@@ -40,24 +40,21 @@ inline bool fitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-// The smallest error of the rows so far, as a double and in the two forms the
-// comparisons of a candidate's error take.
+// The smallest error of the rows so far, as a double and unpacked for the
+// comparisons of a candidate's error; always a positive normal double.
 class BestError {
 public:
     explicit BestError(double value) { set(value); }
 
     void set(double value) {
         value_ = value;
-        wide_ = numeric::fromDouble(value);
         unpacked_ = numeric::unpackPositiveNormal(value);
     }
     double value() const { return value_; }
-    const numeric::Extended& wide() const { return wide_; }
     const numeric::PositiveNormal& unpacked() const { return unpacked_; }
 
 private:
     double value_ = 0;
-    numeric::Extended wide_;
     numeric::PositiveNormal unpacked_;
 };
 
@@ -75,11 +72,12 @@ struct CandidateFigures {
 // difference from the target (from the unrounded quotient) rounded once again,
 // and the comparison of that difference's magnitude with the best error, all in
 // the general extended arithmetic.
-inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
-                                       const numeric::Extended& target, const BestError& best) {
+[[gnu::noinline]] inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
+                                                         const numeric::Extended& target, const BestError& best) {
     const numeric::Extended q = numeric::divideIntegers(numerator, denominator);
     const numeric::Extended d = numeric::subtract(q, target);
-    return {numeric::toDouble(q), numeric::toDouble(d), numeric::isLess(numeric::absolute(d), best.wide())};
+    return {numeric::toDouble(q), numeric::toDouble(d),
+            numeric::isLess(numeric::absolute(d), numeric::fromDouble(best.value()))};
 }
 
 // The same figures by integer arithmetic when the shapes allow it: a positive

@@ -38,17 +38,15 @@ BinaryMagnitude magnitudeOf(double value) {
     return numeric::unpackPositiveNormal(std::bit_cast<double>(bits));
 }
 
-// floor(log10 a), found by exact comparison with the powers of ten.
+// floor(log10 a), found by exact comparison with the powers of ten. With a in
+// [2^e, 2^(e + 1)), log10 a lies in [e log10 2, (e + 1) log10 2), an interval
+// shorter than one, so floor(log10 a) is k = floor(e log10 2) or k + 1, and
+// whether a reaches 10^(k + 1) tells which. (e * 78913) >> 18 is
+// floor(e log10 2) for every exponent a double has, and more.
 int decimalOrderOfMagnitude(BinaryMagnitude a) {
-    // floor(exponent * log10 2) to within one; the comparisons settle it.
-    int order = (a.exponent * 78913) >> 18;
-    while (reachesPowerOfTen(a, order + 1)) {
-        ++order;
-    }
-    while (!reachesPowerOfTen(a, order)) {
-        --order;
-    }
-    return order;
+    assert(a.exponent >= -1100 && a.exponent <= 1100);
+    const int order = (a.exponent * 78913) >> 18;
+    return reachesPowerOfTen(a, order + 1) ? order + 1 : order;
 }
 
 // Step 1. With k = floor(log10 a), log10 a lies in (k, k + 1) unless a is 10^k

@@ -15,8 +15,8 @@ constexpr std::size_t firstFieldColumn = 2;  // column 1 stays blank: the line a
 
 class FreeFormStatement {
 public:
-    explicit FreeFormStatement(std::uint16_t statementLine) : statementLine_(statementLine) {
-        record_.open();
+    // Takes over a record just opened.
+    FreeFormStatement(OutputRecord& record, std::uint16_t statementLine) : record_(record), statementLine_(statementLine) {
         record_.moveTo(firstFieldColumn);
     }
 
@@ -40,16 +40,40 @@ public:
     void end() { record_.emit(RecordEnd::normal, statementLine_); }
 
 private:
-    OutputRecord record_;
+    OutputRecord& record_;
     std::uint16_t statementLine_;
     bool holdsField_ = false;
 };
+
+// Column 1, then the four fields one blank apart.
+constexpr std::size_t numeratorOffset = firstFieldColumn - 1;
+constexpr std::size_t denominatorOffset = numeratorOffset + integerFieldWidth + 1;
+constexpr std::size_t ratioOffset = denominatorOffset + integerFieldWidth + 1;
+constexpr std::size_t errorOffset = ratioOffset + realFieldWidth + 1;
+constexpr std::size_t rowWidth = errorOffset + realFieldWidth;  // 76
 
 }  // namespace
 
 void writeTableRow(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator, double ratio,
                    double signedError) {
-    FreeFormStatement statement(statementLine);
+    OutputRecord record;
+    record.open();
+    // A record that holds the whole row gets every field from the free-form
+    // assembly at these very columns, with blanks in column 1 and between the
+    // fields: so the row is written there at once.
+    if (char* row = record.claim(rowWidth)) {
+        row[0] = ' ';
+        writeInteger32(numerator, row + numeratorOffset);
+        row[denominatorOffset - 1] = ' ';
+        writeInteger32(denominator, row + denominatorOffset);
+        row[ratioOffset - 1] = ' ';
+        writeReal64(ratio, row + ratioOffset);
+        row[errorOffset - 1] = ' ';
+        writeReal64(signedError, row + errorOffset);
+        record.emit(RecordEnd::normal, statementLine);
+        return;
+    }
+    FreeFormStatement statement(record, statementLine);
     statement.item(integerFieldWidth, [numerator](char* field) { writeInteger32(numerator, field); });
     statement.item(integerFieldWidth, [denominator](char* field) { writeInteger32(denominator, field); });
     statement.item(realFieldWidth, [ratio](char* field) { writeReal64(ratio, field); });

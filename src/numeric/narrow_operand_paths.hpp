@@ -35,21 +35,11 @@ struct SignedNormal {
 
 namespace narrow_detail {
 
-using U128 = unsigned __int128;
-
-// The value wide * 2^(exponent - 127) (wide nonzero, plus something below it
-// when sticky) rounded to 64 bits, to nearest with ties to even. Something
-// below a value of 64 bits or fewer would have to be known in full, so sticky
-// comes only with more than 64 bits.
-constexpr PositiveNormal roundToNearest(U128 wide, std::int32_t exponent, bool sticky) {
-    const auto high = static_cast<std::uint64_t>(wide >> 64);
-    const auto low = static_cast<std::uint64_t>(wide);
-    if (high == 0) {  // exact in 64 bits
-        assert(!sticky);
-        const int leading = std::countl_zero(low);
-        return PositiveNormal{exponent - 64 - leading, low << leading};
-    }
-    // Shifts kept below 64 on both sides, so that they stay single 64-bit shifts.
+// The value high:low * 2^(exponent - 127), high nonzero, plus something below
+// low when sticky, rounded to 64 bits, to nearest with ties to even. Written
+// in 64-bit words, with every shift below 64.
+constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, std::int32_t exponent, bool sticky) {
+    assert(high != 0);
     const int leading = std::countl_zero(high);
     std::uint64_t significand = (high << leading) | ((low >> 1) >> (63 - leading));
     const std::uint64_t dropped = low << leading;
@@ -64,6 +54,14 @@ constexpr PositiveNormal roundToNearest(U128 wide, std::int32_t exponent, bool s
         }
     }
     return PositiveNormal{exponent, significand};
+}
+
+// The value magnitude * 2^(exponent - 63), magnitude nonzero: exact, only
+// normalised.
+constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t exponent) {
+    assert(magnitude != 0);
+    const int leading = std::countl_zero(magnitude);
+    return PositiveNormal{exponent - leading, magnitude << leading};
 }
 
 }  // namespace narrow_detail
@@ -84,7 +82,6 @@ constexpr PositiveNormal unpackPositiveNormal(double value) {
 // remainder; 66 bits or more and the last remainder are all a rounding to 64
 // bits needs. The quotient lies in (2^-31, 2^31), far inside the range.
 constexpr PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::uint32_t denominator) {
-    using narrow_detail::U128;
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
     const int shift = std::countl_zero(std::uint64_t{numerator});
@@ -94,9 +91,11 @@ constexpr PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::u
     const std::uint64_t next = firstRemainder << 33;                 // below 2^64
     const std::uint64_t second = next / denominator;                 // below 2^33
     const std::uint64_t remainder = next % denominator;
-    // numerator / denominator = (first * 2^33 + second + remainder / denominator) * 2^(-shift - 33)
-    const U128 wide = (U128{first} << 33) | second;
-    return narrow_detail::roundToNearest(wide, 127 - shift - 33, remainder != 0);
+    // numerator / denominator = (first * 2^33 + second + remainder / denominator) * 2^(-shift - 33),
+    // and first * 2^33 + second = high:low with high nonzero.
+    const std::uint64_t high = first >> 31;
+    const std::uint64_t low = (first << 33) | second;
+    return narrow_detail::roundTwoWords(high, low, 127 - shift - 33, remainder != 0);
 }
 
 // Whether a - b can take differenceOfClose: the exponents at most 63 apart.
@@ -106,39 +105,40 @@ constexpr bool closeEnoughToSubtract(const PositiveNormal& a, const PositiveNorm
 }
 
 // a - b rounded to 64 bits: the bits of subtract for two positive normal
-// values whose exponents are at most 63 apart. Both significands fit one
-// 128-bit integer on the scale of the larger exponent without losing a bit,
-// so the difference is exact before its one rounding. An exact cancellation
-// is +0, as the general subtraction gives it when rounding to nearest.
+// values whose exponents are at most 63 apart. On the scale of the last bit
+// of the operand with the smaller exponent both are integers of at most 127
+// bits, so the difference is exact before its one rounding. An exact
+// cancellation is +0, as the general subtraction gives it when rounding to
+// nearest.
 constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const PositiveNormal& b) {
-    using narrow_detail::U128;
     assert(closeEnoughToSubtract(a, b));
     SignedNormal result;
     if (a.exponent == b.exponent) {
-        // On one scale the difference of the significands is exact in 64 bits
-        // and needs no rounding, only normalising.
+        // One scale: the difference of the significands, exact in 64 bits.
         if (a.significand == b.significand) {
             result.zero = true;
             return result;
         }
         result.negative = a.significand < b.significand;
         const std::uint64_t magnitude = result.negative ? b.significand - a.significand : a.significand - b.significand;
-        const int leading = std::countl_zero(magnitude);
-        result.magnitude = PositiveNormal{a.exponent - leading, magnitude << leading};
+        result.magnitude = narrow_detail::normalised(magnitude, a.exponent);
         return result;
     }
-    const std::int32_t top = a.exponent > b.exponent ? a.exponent : b.exponent;
-    // x * 2^(e - 63) = (x << (63 - (top - e))) * 2^(top - 126)
-    const U128 wideA = U128{a.significand} << (63 - (top - a.exponent));
-    const U128 wideB = U128{b.significand} << (63 - (top - b.exponent));
-    if (wideA == wideB) {
-        result.zero = true;
-        return result;
+    // larger * 2^distance - smaller, which is positive: larger * 2^distance is
+    // at least 2^64, and smaller below it.
+    result.negative = a.exponent < b.exponent;
+    const PositiveNormal& larger = result.negative ? b : a;
+    const PositiveNormal& smaller = result.negative ? a : b;
+    const int distance = larger.exponent - smaller.exponent;  // 1 to 63
+    const std::uint64_t shiftedLow = larger.significand << distance;
+    const std::uint64_t low = shiftedLow - smaller.significand;
+    const std::uint64_t high = (larger.significand >> (64 - distance)) - (shiftedLow < smaller.significand ? 1 : 0);
+    // high:low * 2^(smaller.exponent - 63) = high:low * 2^((smaller.exponent + 64) - 127)
+    if (high == 0) {
+        result.magnitude = narrow_detail::normalised(low, smaller.exponent);
+    } else {
+        result.magnitude = narrow_detail::roundTwoWords(high, low, smaller.exponent + 64, false);
     }
-    result.negative = wideA < wideB;
-    const U128 magnitude = result.negative ? wideB - wideA : wideA - wideB;
-    // magnitude * 2^(top - 126) = magnitude * 2^((top + 1) - 127)
-    result.magnitude = narrow_detail::roundToNearest(magnitude, top + 1, false);
     return result;
 }
 
