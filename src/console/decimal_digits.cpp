@@ -159,12 +159,15 @@ DigitString decimalDigits18(double value) {
     return result;
 }
 
-// Two halves of nine digits, whose conversions do not wait for each other.
+// Two digits, then two groups of eight.
 void writeEighteenDigits(std::uint64_t value, char* out) {
     assert(value < eighteenDigitLimit);
-    constexpr std::uint64_t halfScale = 1'000'000'000;
-    writeNineDigits(static_cast<std::uint32_t>(value / halfScale), out);
-    writeNineDigits(static_cast<std::uint32_t>(value % halfScale), out + 9);
+    constexpr std::uint64_t tenToTheEighth = 100'000'000;
+    constexpr std::uint64_t tenToTheSixteenth = tenToTheEighth * tenToTheEighth;
+    const std::uint64_t rest = value % tenToTheSixteenth;
+    writeTwoDigits(static_cast<std::uint32_t>(value / tenToTheSixteenth), out);
+    writeEightDigits(static_cast<std::uint32_t>(rest / tenToTheEighth), out + 2);
+    writeEightDigits(static_cast<std::uint32_t>(rest % tenToTheEighth), out + 10);
 }
 
 }  // namespace zentob::console

@@ -3,6 +3,7 @@
 // and its decimal exponent, and the characters of decimal integers.
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -60,23 +61,24 @@ inline void writeTwoDigits(std::uint32_t value, char* out) {
     std::memcpy(out, digits_detail::digitPairs.data() + 2 * std::size_t{value}, 2);
 }
 
-// value < 10^9: out[0..9). One multiply turns value / 10^8 into a fixed-point
-// number with 57 fraction bits; each further multiply by 100 lifts the next two
-// digits above the point. The factor is rounded up, so the fraction is never
-// short of its true value, and its excess (under 2^-29 of a unit) grows a
-// hundredfold per digit pair: after the fourth pair it is still under a fifth
-// of a unit, so no digit is ever off.
-inline void writeNineDigits(std::uint32_t value, char* out) {
-    assert(value < 1'000'000'000);
-    constexpr int fractionBits = 57;
-    constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
-    constexpr std::uint64_t reciprocalOfTenToTheEighth = 1'441'151'881;  // ceil(2^57 / 10^8)
-    std::uint64_t scaled = std::uint64_t{value} * reciprocalOfTenToTheEighth;
-    out[0] = static_cast<char>('0' + (scaled >> fractionBits));
-    for (std::size_t i = 1; i < 9; i += 2) {
-        scaled = (scaled & fractionMask) * 100;
-        writeTwoDigits(static_cast<std::uint32_t>(scaled >> fractionBits), out + i);
-    }
+// value < 10^8: out[0..8), all eight digits converted side by side in the
+// lanes of one 64-bit word. The word is split into two lanes of 32 bits
+// holding the two four-digit halves, each of those into two lanes of 16 bits
+// holding digit pairs, and each of those into two bytes holding digits; every
+// lane is divided by multiplying with a reciprocal and shifting, exact for the
+// lane's values (x * 10486 >> 20 is x / 100 below 43699, y * 103 >> 10 is
+// y / 10 below 179), with the lanes' products never reaching the next lane.
+// The first digit ends up in the lowest byte, which is the first in memory on
+// a little-endian machine; a big-endian one reverses the bytes.
+inline void writeEightDigits(std::uint32_t value, char* out) {
+    assert(value < 100'000'000);
+    const std::uint64_t halves = (value / 10'000) | (std::uint64_t{value % 10'000} << 32);
+    const std::uint64_t highPairs = ((halves * 10'486) >> 20) & 0x0000'007F'0000'007FULL;
+    const std::uint64_t pairs = ((halves - highPairs * 100) << 16) | highPairs;
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F'000F'000F'000FULL;
+    std::uint64_t digits = (((pairs - tens * 10) << 8) | tens) | 0x3030'3030'3030'3030ULL;
+    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+    std::memcpy(out, &digits, 8);
 }
 
 }  // namespace zentob::console
