@@ -1,6 +1,9 @@
 // zentob_replay capture STRACE_LOG WRITE_LOG   the write requests strace saw, as a write log
 // zentob_replay play WRITE_LOG                 issue those requests again, and nothing else
 // zentob_replay first-byte RUNS PROGRAM [ARG]  median microseconds from start to the first output byte
+// zentob_replay pairs PAIRS PROGRAM INPUT WRITE_LOG
+//                                              PROGRAM on INPUT against the replay of WRITE_LOG, in
+//                                              alternating pairs: each pair's ratio and their median
 //
 // Playing is the floor for a whole session: the same requests with the same
 // bytes, so the difference to the real run is the program's own work.
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include "first_byte.hpp"
+#include "paired_runs.hpp"
 #include "strace_log.hpp"
 #include "write_log.hpp"
 
@@ -90,6 +94,35 @@ int firstByte(const char* runsText, char* const* argv) {
     return 0;
 }
 
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int pairs(const char* pairsText, const char* program, const char* input, const char* writeLog) {
+    const int count = std::atoi(pairsText);
+    if (count <= 0) return 2;
+    const std::vector<replay::PairTimes> times = replay::timePairs(count, program, input, writeLog);
+    if (times.empty()) {
+        std::fprintf(stderr, "zentob_replay: a run of %s or of the replay failed\n", program);
+        return 1;
+    }
+    std::vector<double> ratios;
+    std::vector<double> programTimes;
+    std::vector<double> replayTimes;
+    std::printf("pair ratios:");
+    for (const replay::PairTimes& pair : times) {
+        ratios.push_back(pair.program / pair.replay);
+        programTimes.push_back(pair.program);
+        replayTimes.push_back(pair.replay);
+        std::printf(" %.3f", ratios.back());
+    }
+    std::printf("\nmedian of %d pairs: ratio %.3f (program %.2f ms, replay %.2f ms)\n", count, medianOf(ratios),
+                medianOf(programTimes) / 1e3, medianOf(replayTimes) / 1e3);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,9 +130,11 @@ int main(int argc, char** argv) {
     if (mode == "capture" && argc == 4) return capture(argv[2], argv[3]);
     if (mode == "play" && argc == 3) return play(argv[2]);
     if (mode == "first-byte" && argc >= 4) return firstByte(argv[2], argv + 3);
+    if (mode == "pairs" && argc == 6) return pairs(argv[2], argv[3], argv[4], argv[5]);
     std::fprintf(stderr,
                  "usage: zentob_replay capture STRACE_LOG WRITE_LOG\n"
                  "       zentob_replay play WRITE_LOG\n"
-                 "       zentob_replay first-byte RUNS PROGRAM [ARG...]\n");
+                 "       zentob_replay first-byte RUNS PROGRAM [ARG...]\n"
+                 "       zentob_replay pairs PAIRS PROGRAM INPUT WRITE_LOG\n");
     return 2;
 }
