@@ -61,7 +61,7 @@ inline void writeTwoDigits(std::uint32_t value, char* out) {
     std::memcpy(out, digits_detail::digitPairs.data() + 2 * std::size_t{value}, 2);
 }
 
-// value < 10^8: out[0..8), or the same bytes as a word in memory order; all eight digits converted side by side in the
+// value < 10^8: out[0..8), all eight digits converted side by side in the
 // lanes of one 64-bit word. The word is split into two lanes of 32 bits
 // holding the two four-digit halves, each of those into two lanes of 16 bits
 // holding digit pairs, and each of those into two bytes holding digits; every
@@ -70,19 +70,14 @@ inline void writeTwoDigits(std::uint32_t value, char* out) {
 // y / 10 below 179), with the lanes' products never reaching the next lane.
 // The first digit ends up in the lowest byte, which is the first in memory on
 // a little-endian machine; a big-endian one reverses the bytes.
-inline std::uint64_t eightDigitsWord(std::uint32_t value) {
+inline void writeEightDigits(std::uint32_t value, char* out) {
     assert(value < 100'000'000);
     const std::uint64_t halves = (value / 10'000) | (std::uint64_t{value % 10'000} << 32);
     const std::uint64_t highPairs = ((halves * 10'486) >> 20) & 0x0000'007F'0000'007FULL;
     const std::uint64_t pairs = ((halves - highPairs * 100) << 16) | highPairs;
     const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F'000F'000F'000FULL;
-    const std::uint64_t digits = (((pairs - tens * 10) << 8) | tens) | 0x3030'3030'3030'3030ULL;
-    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(digits);
-    return digits;
-}
-
-inline void writeEightDigits(std::uint32_t value, char* out) {
-    const std::uint64_t digits = eightDigitsWord(value);
+    std::uint64_t digits = (((pairs - tens * 10) << 8) | tens) | 0x3030'3030'3030'3030ULL;
+    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
     std::memcpy(out, &digits, 8);
 }
 

@@ -75,43 +75,26 @@ void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
 
 }  // namespace
 
-// The ten digits of the magnitude in columns 2 to 11: the first two, and the
-// other eight as one 64-bit word, in which the zero bytes before the first
-// nonzero digit become blanks (all but the last digit's); they are found by
-// counting zero bits from the end of the word that holds the first digit.
 void writeInteger32(std::int32_t value, char* field) {
-    constexpr std::uint32_t tenToTheEighth = 100'000'000;
-    constexpr std::uint64_t zeros = 0x3030'3030'3030'3030ULL;
-    constexpr std::uint64_t zeroToBlank = 0x1010'1010'1010'1010ULL;  // '0' - ' ' in every byte
-    constexpr bool littleEndian = std::endian::native == std::endian::little;
     // Unsigned negation, so that the most negative value has a magnitude too.
     const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
-    const std::uint32_t firstTwo = magnitude / tenToTheEighth;
-    std::uint64_t lastEight = eightDigitsWord(magnitude % tenToTheEighth);
-    std::size_t blanks = 1;  // column 1 of the field, at least
-    field[0] = ' ';
-    if (firstTwo != 0) {
-        writeTwoDigits(firstTwo, field + 1);
-        if (firstTwo < 10) {
-            field[1] = ' ';
-            blanks = 2;
-        }
-    } else {
-        field[1] = ' ';
-        field[2] = ' ';
-        // The byte of the last digit counts as nonzero, so that it stays.
-        const std::uint64_t lastByte = littleEndian ? std::uint64_t{0xFF} << 56 : 0xFF;
-        const std::uint64_t digitValues = (lastEight ^ zeros) | lastByte;
-        const int zeroBytes = (littleEndian ? std::countr_zero(digitValues) : std::countl_zero(digitValues)) / 8;
-        const std::uint64_t firstBytes = zeroBytes == 0 ? 0
-                                         : littleEndian ? ~std::uint64_t{0} >> (64 - 8 * zeroBytes)
-                                                        : ~std::uint64_t{0} << (64 - 8 * zeroBytes);
-        lastEight -= firstBytes & zeroToBlank;
-        blanks = 3 + static_cast<std::size_t>(zeroBytes);
+    std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
+    std::memset(field, ' ', integerFieldWidth);
+    std::size_t next = integerFieldWidth;
+    while (magnitude >= 100) {
+        next -= 2;
+        writeTwoDigits(magnitude % 100, field + next);
+        magnitude /= 100;
     }
-    std::memcpy(field + 3, &lastEight, 8);
-    if (value < 0) field[blanks - 1] = '-';
+    if (magnitude >= 10) {
+        next -= 2;
+        writeTwoDigits(magnitude, field + next);
+    } else {
+        field[--next] = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) {
+        field[--next] = '-';
+    }
 }
 
 void writeReal64(double value, char* field) {
