@@ -120,6 +120,11 @@ TEST(IntegerField, AgreesWithPrintfAcrossTheRange) {
     for (int i = 0; i < 20000; ++i) {
         values.push_back(any(random));
     }
+    // Every count of digits alike, and so every count of leading blanks.
+    for (int i = 0; i < 20000; ++i) {
+        const std::int32_t v = any(random) >> (random() % 31);
+        values.push_back(v);
+    }
     for (const std::int32_t v : values) {
         char expected[16];
         std::snprintf(expected, sizeof expected, "%11d", static_cast<int>(v));
