@@ -24,7 +24,6 @@
 namespace zentob::console {
 namespace {
 
-constexpr std::uint64_t doubleSignificandMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t signBitMask = std::uint64_t{1} << 63;
 constexpr std::uint64_t positiveInfinityBits = 0x7FF0'0000'0000'0000ULL;
 

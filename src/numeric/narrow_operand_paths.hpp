@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cassert>
+#include <compare>
 #include <cstdint>
 
 #include "numeric/extended.hpp"
@@ -81,7 +82,7 @@ constexpr PositiveNormal unpackPositiveNormal(double value) {
 // quotient bits against a divisor below 2^31, and 33 more follow from the
 // remainder; 66 bits or more and the last remainder are all a rounding to 64
 // bits needs. The quotient lies in (2^-31, 2^31), far inside the range.
-constexpr PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::uint32_t denominator) {
+constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
     const int shift = std::countl_zero(std::uint64_t{numerator});
@@ -96,6 +97,50 @@ constexpr PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::u
     const std::uint64_t high = first >> 31;
     const std::uint64_t low = (first << 33) | second;
     return narrow_detail::roundTwoWords(high, low, 127 - shift - 33, remainder != 0);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+// The same quotient from the processor's one division of a 128-bit dividend
+// by a 64-bit divisor, as divideIntegers forms it: both integers brought up to
+// bit 63, the dividend shifted so that the quotient has exactly 64 bits, and
+// the remainder against half the divisor for the rounding.
+inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32_t denominator) {
+    assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
+    assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
+    const int numeratorShift = std::countl_zero(std::uint64_t{numerator});
+    const int denominatorShift = std::countl_zero(std::uint64_t{denominator});
+    const std::uint64_t x = std::uint64_t{numerator} << numeratorShift;
+    const std::uint64_t y = std::uint64_t{denominator} << denominatorShift;
+    // x * 2^shift / y lies in [2^63, 2^64); its high word x or x / 2 is below y.
+    const int shift = x >= y ? 63 : 64;
+    const std::uint64_t high = shift == 64 ? x : x >> 1;
+    const std::uint64_t low = shift == 64 ? 0 : x << 63;
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(y) : "cc");
+    // numerator / denominator = (quotient + remainder / y) * 2^(denominatorShift - numeratorShift - shift)
+    std::int32_t exponent = denominatorShift - numeratorShift - shift + 63;
+    const std::uint64_t rest = y - remainder;  // remainder is below half of y exactly when rest is above it
+    const bool roundsUp = remainder > rest || (remainder == rest && (quotient & 1) != 0);
+    if (roundsUp) {
+        ++quotient;
+        if (quotient == 0) {  // carried out of the top
+            quotient = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return PositiveNormal{exponent, quotient};
+}
+#endif
+
+// The quotient the fastest way this processor offers.
+inline PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::uint32_t denominator) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    return quotientByOneDivision(numerator, denominator);
+#else
+    return quotientByTwoDivisions(numerator, denominator);
+#endif
 }
 
 // Whether a - b can take differenceOfClose: the exponents at most 63 apart.

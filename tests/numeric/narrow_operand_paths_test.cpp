@@ -30,8 +30,14 @@ constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
 
 void expectQuotient(std::uint32_t numerator, std::uint32_t denominator) {
     const Extended general = divideIntegers(static_cast<std::int32_t>(numerator), static_cast<std::int32_t>(denominator));
-    const Extended narrow = packed(quotientOfSmallIntegers(numerator, denominator));
-    ASSERT_EQ(describe(narrow), describe(general)) << numerator << " / " << denominator;
+    ASSERT_EQ(describe(packed(quotientByTwoDivisions(numerator, denominator))), describe(general))
+        << numerator << " / " << denominator;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    ASSERT_EQ(describe(packed(quotientByOneDivision(numerator, denominator))), describe(general))
+        << numerator << " / " << denominator;
+#endif
+    ASSERT_EQ(describe(packed(quotientOfSmallIntegers(numerator, denominator))), describe(general))
+        << numerator << " / " << denominator;
 }
 
 TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
