@@ -13,8 +13,8 @@
 # message-file variable naming the installed message file, writes the exact
 # expected bytes for a negative square root (the 1025 text), an end of input
 # (the -1 text), a bad record length (the 3070 text) and one table; and
-# man -l renders the installed page without warnings (man must be installed:
-# scripts/install-deps.sh test or package).
+# man -l renders the installed page without warnings (man is installed first
+# when it is missing).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +24,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 die() { echo "install-smoke-test: $*" >&2; exit 1; }
-command -v man > /dev/null || die "man is not installed (scripts/install-deps.sh test installs it)"
+# The manual page is always rendered: man comes with the test and package groups.
+command -v man > /dev/null || "$source_dir/scripts/install-deps.sh" package
+command -v man > /dev/null || die "man is not installed (scripts/install-deps.sh package installs it)"
 
 if [ "${1:-}" = "--installed" ]; then
   [ $# -eq 2 ] || die "usage: $0 --installed PREFIX"
