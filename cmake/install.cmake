@@ -51,6 +51,7 @@ install(FILES ${zentob_package_dir}/zentob.1.gz DESTINATION ${CMAKE_INSTALL_MAND
 install(FILES ${PROJECT_SOURCE_DIR}/share/vexlon.err DESTINATION ${CMAKE_INSTALL_DATADIR}/zentob)
 install(FILES ${zentob_package_dir}/copyright ${zentob_package_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Only the static executable (src/dialogue says when it is linked so) needs it.
 if(ZENTOB_STATIC_EXECUTABLE AND NOT ZENTOB_SANITIZE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zentob)
@@ -70,7 +71,6 @@ better rational approximations, down to errors of about 1e-18. All arithmetic
 is done in 80-bit extended precision in software, so the digits are the same on
 every machine. Input lines end with CR LF. The message file for its failure
 reports is installed in /usr/share/zentob/vexlon.err.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZENTOB_PACKAGE_MAINTAINER}")
