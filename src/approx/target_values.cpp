@@ -21,7 +21,7 @@ std::int32_t integralToScale(Extended integral) {
     if (numeric::isNaN(integral) || numeric::isZero(integral)) return 0;
     const bool negative = numeric::signBit(integral);
     if (numeric::isInfinite(integral)) return negative ? -powerOfTwoBound : powerOfTwoBound;
-    const int exponent = (integral.signExponent & 0x7FFF) - numeric::extendedExponentBias;
+    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
     if (exponent >= 20) return negative ? -powerOfTwoBound : powerOfTwoBound;
     const auto magnitude = static_cast<std::int32_t>(integral.significand >> (63 - exponent));
     return negative ? -magnitude : magnitude;

@@ -23,7 +23,7 @@ namespace wide_detail {
 // exact: lowered it may lose its leading bit (roundAndPack renormalises), raised
 // past 2^p it is shifted right with the lost bit kept as sticky.
 template <std::size_t N>
-constexpr WideValue offsetByUnits(const WideFloat<N>& value, std::uint64_t units, bool raise) {
+constexpr UnroundedValue offsetByUnits(const WideFloat<N>& value, std::uint64_t units, bool raise) {
     WideFloat<N> moved = value;
     bool lostBit = false;
     std::uint64_t carry = units;
@@ -43,7 +43,7 @@ constexpr WideValue offsetByUnits(const WideFloat<N>& value, std::uint64_t units
         moved.limbs[N - 1] |= std::uint64_t{1} << 63;
         moved.exponent += 1;
     }
-    return toWideValue(moved, lostBit);
+    return toUnroundedValue(moved, lostBit);
 }
 
 }  // namespace wide_detail

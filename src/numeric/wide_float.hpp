@@ -19,8 +19,6 @@
 
 namespace zentob::numeric {
 
-using UInt128 = unsigned __int128;
-
 template <std::size_t N>
 struct WideFloat {
     static_assert(N >= 1);
@@ -260,8 +258,8 @@ constexpr WideFloat<N> ratio(UInt128 numerator, UInt128 denominator, bool negati
 // The value as a rounding input: the top 128 bits, with every lower limb (and
 // `extraSticky`, for bits already shifted out) folded into the sticky flag.
 template <std::size_t N>
-constexpr WideValue toWideValue(const WideFloat<N>& value, bool extraSticky = false) {
-    WideValue result;
+constexpr UnroundedValue toUnroundedValue(const WideFloat<N>& value, bool extraSticky = false) {
+    UnroundedValue result;
     result.negative = value.negative;
     result.exponent = value.exponent;
     result.high = value.limbs[N - 1];

@@ -192,16 +192,16 @@ TYPED_TEST(WideFloatArithmetic, IntegersAreExact) {
 
 TEST(WideFloatRoundingInput, TopTwoLimbsCarryTheValueAndTheRestIsSticky) {
     WideFloat<4> value{true, -5, {0, 0, 0x0123456789ABCDEF, 0x8000000000000001}};
-    WideValue packed = toWideValue(value);
+    UnroundedValue packed = toUnroundedValue(value);
     EXPECT_TRUE(packed.negative);
     EXPECT_EQ(packed.exponent, -5);
     EXPECT_EQ(packed.high, 0x8000000000000001u);
     EXPECT_EQ(packed.low, 0x0123456789ABCDEFu);
     EXPECT_FALSE(packed.sticky);
     value.limbs[0] = 1;
-    EXPECT_TRUE(toWideValue(value).sticky);
+    EXPECT_TRUE(toUnroundedValue(value).sticky);
     value.limbs[0] = 0;
-    EXPECT_TRUE(toWideValue(value, true).sticky);
+    EXPECT_TRUE(toUnroundedValue(value, true).sticky);
 }
 
 TEST(WideConstants, AreTheTrueConstantsTruncatedToTheWidestPrecision) {
