@@ -24,10 +24,11 @@
 #include <unistd.h>
 
 #include "console/input_record.hpp"
+#include "console/record_buffer.hpp"
 #include "console/integer_field.hpp"
 #include "fuzz_check.hpp"
 #include "input_record_model.hpp"
-#include "support/run_time.hpp"
+#include "support/start_up.hpp"
 
 #ifndef ZENTOB_FUZZ_INPUT_IS_PIPE
 #error "ZENTOB_FUZZ_INPUT_IS_PIPE must be 0 or 1"
@@ -96,7 +97,7 @@ bool checkOneRecord(zentob::fuzz::InputModel& model) {
     // A line that ends in the first block may exceed a short limit; so may the
     // 81-character line whose CR is the block's last byte.
     const std::size_t longest = recordLength > 81 ? recordLength : 81;
-    const zentob::support::RecordBuffer buffer = zentob::support::recordBuffer();
+    const zentob::console::RecordBuffer buffer = zentob::console::recordBuffer();
     ZENTOB_FUZZ_CHECK(got.length <= longest);
     ZENTOB_FUZZ_CHECK(got.bytes == buffer.bytes);
     ZENTOB_FUZZ_CHECK(got.length <= buffer.capacity);
@@ -127,8 +128,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ZENTOB_FUZZ_CHECK(::setenv("\\vexlon.err", "/nonexistent/zentob-fuzz/vexlon.err", 1) == 0);
     const std::string option = "/R" + std::to_string(recordLength);
     const char* arguments[] = {"zentob", option.c_str(), nullptr};
-    zentob::support::startUp(2, arguments);
-    ZENTOB_FUZZ_CHECK(zentob::support::recordLengthLimit() == recordLength);
+    zentob::console::prepareRecordBuffer(zentob::support::startUp(2, arguments).recordLength);
+    ZENTOB_FUZZ_CHECK(zentob::console::recordLengthLimit() == recordLength);
     return 0;
 }
 

@@ -9,9 +9,6 @@ namespace {
 using numeric::Extended;
 using numeric::Rounding;
 
-// Where the dialogue calls the square root, as its report's "Called at" line shows it.
-constexpr std::uint32_t squareRootCallPosition = 0x0010E;
-
 // Beyond this the power of two over- or underflows whatever the significand.
 constexpr std::int32_t powerOfTwoBound = 1 << 20;
 
@@ -56,14 +53,13 @@ Extended exponential(Extended argument) {
     return powerOfTwo(numeric::multiply(argument, log2eExt));
 }
 
-Extended squareRoot(Extended argument, const support::CallerLink& callerLink) {
+Extended squareRoot(Extended argument) {
     if (numeric::isZero(argument)) return numeric::zero(false);
-    if (numeric::signBit(argument)) {
-        support::reportRoutineError(errorNegativeSquareRoot, squareRootNameField, callerLink);
-        return numeric::defaultNaN();
-    }
+    if (numeric::signBit(argument)) return numeric::defaultNaN();
     return numeric::squareRoot(argument);
 }
+
+bool isOutsideDomain(std::int32_t menuChoice, std::int32_t operand) { return menuChoice == 3 && operand < 0; }
 
 double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
     const Extended n = numeric::fromInt32(operand);
@@ -73,7 +69,7 @@ double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
     case 2:
         return numeric::toDouble(exponential(n));
     default:
-        return numeric::toDouble(squareRoot(n, {support::dialogueNameField, squareRootCallPosition}));
+        return numeric::toDouble(approx::squareRoot(n));
     }
 }
 

@@ -1,13 +1,12 @@
 #include "console/input_record.hpp"
 
+#include "console/record_buffer.hpp"
 #include "platform/console_handles.hpp"
-#include "support/run_time.hpp"
 
 namespace zentob::console {
 
 namespace {
 
-constexpr std::size_t firstBlockSize = 82;
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char endOfFileCharacter = 26;
@@ -24,7 +23,7 @@ bool inputBound = false;
 // Collects the bytes of a long line that goes on past the first block.
 class LongLine {
 public:
-    LongLine(support::RecordBuffer buffer, std::size_t length) : buffer_(buffer), length_(length) {}
+    LongLine(RecordBuffer buffer, std::size_t length) : buffer_(buffer), length_(length) {}
 
     std::size_t length() const { return length_; }
 
@@ -34,16 +33,16 @@ public:
     }
 
 private:
-    support::RecordBuffer buffer_;
+    RecordBuffer buffer_;
     std::size_t length_;
 };
 
 InputRecord failure(std::int16_t errorNumber) { return {nullptr, 0, errorNumber}; }
 
 // The line goes on byte by byte after a first block that held no CR LF.
-InputRecord readRestOfLine(support::RecordBuffer buffer, bool carriageReturnPending) {
-    const std::size_t limit = support::recordLengthLimit();
-    LongLine line(buffer, carriageReturnPending ? firstBlockSize - 1 : firstBlockSize);
+InputRecord readRestOfLine(RecordBuffer buffer, bool carriageReturnPending) {
+    const std::size_t limit = recordLengthLimit();
+    LongLine line(buffer, carriageReturnPending ? firstInputBlock - 1 : firstInputBlock);
     for (;;) {
         if (!carriageReturnPending) {
             if (line.length() > limit) return failure(errorLineTooLong);
@@ -79,8 +78,8 @@ InputRecord readInputRecord() {
         standardInput.bind();
         inputBound = true;
     }
-    const support::RecordBuffer buffer = support::recordBuffer();
-    const platform::ReadResult block = standardInput.readBlock(buffer.bytes, firstBlockSize);
+    const RecordBuffer buffer = recordBuffer();
+    const platform::ReadResult block = standardInput.readBlock(buffer.bytes, firstInputBlock);
     if (block.failed) return failure(errorReadFailed);
     if (block.count == 0) return failure(endOfInput);
     if (buffer.bytes[0] == endOfFileCharacter) return failure(endOfInput);
@@ -92,8 +91,8 @@ InputRecord readInputRecord() {
             return {buffer.bytes, i, 0};
         }
     }
-    if (block.count < firstBlockSize) return failure(errorInputEndsInsideLine);
-    return readRestOfLine(buffer, buffer.bytes[firstBlockSize - 1] == carriageReturn);
+    if (block.count < firstInputBlock) return failure(errorInputEndsInsideLine);
+    return readRestOfLine(buffer, buffer.bytes[firstInputBlock - 1] == carriageReturn);
 }
 
 }  // namespace zentob::console

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "console/record_buffer.hpp"
 #include "platform/console_handles.hpp"
 #include "support/failure_reports.hpp"
-#include "support/run_time.hpp"
+#include "support/line_end.hpp"
 
 namespace zentob::console {
 
@@ -13,6 +14,15 @@ namespace {
 constexpr std::int16_t errorRecordTooLong = 2504;
 constexpr std::int16_t errorLineAdvanceNotWritten = 3032;
 constexpr std::int16_t errorTextNotWritten = 3033;
+
+// The console output unit is connected by the first write statement.
+bool outputConnected = false;
+
+void connectOutput() {
+    if (outputConnected) return;
+    outputConnected = true;
+    support::armPendingLineEnd();
+}
 
 bool writeOutput(const char* bytes, std::size_t count) {
     return platform::writeRequest(platform::OutputHandle::standardOutput, bytes, count);
@@ -28,10 +38,10 @@ void writeWholeText(std::uint16_t statementLine, std::string_view text, RecordEn
 }  // namespace
 
 void OutputRecord::open() {
-    support::connectConsoleOutput();
-    const support::RecordBuffer buffer = support::recordBuffer();
+    connectOutput();
+    const RecordBuffer buffer = recordBuffer();
     columns_ = buffer.bytes;
-    limit_ = support::recordLengthLimit();
+    limit_ = recordLengthLimit();
     std::memset(columns_, ' ', limit_);
     nextColumn_ = 1;
     length_ = 0;

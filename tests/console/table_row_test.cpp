@@ -6,8 +6,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/record_buffer.hpp"
 #include "support/message_file_path.hpp"
-#include "support/run_time.hpp"
+#include "support/start_up.hpp"
 
 namespace zentob::console {
 namespace {
@@ -35,7 +36,7 @@ void startWithRecordLength(const char* option) {
     static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
     support::settleMessageFilePath(environment);
     const char* const argv[] = {"zentob", option, nullptr};
-    support::startUp(2, argv);
+    prepareRecordBuffer(support::startUp(2, argv).recordLength);
 }
 
 TEST(TableRow, LimitOfFortySplitsTheRowIntoThreeRecords) {
