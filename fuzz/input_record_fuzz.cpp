@@ -68,13 +68,17 @@ void putOnStandardInput(const std::uint8_t* data, std::size_t size) {
     ZENTOB_FUZZ_CHECK(::lseek(STDIN_FILENO, 0, SEEK_SET) == 0);
 }
 
-bool isReaderErrorNumber(std::int16_t n) { return n == 0 || n == -1 || n == 3023 || n == 3024 || n == 3087; }
+bool isReaderErrorNumber(std::int16_t n) {
+    using namespace zentob::support;
+    return n == 0 || n == errorEndOfInput || n == errorInputEndsInsideLine || n == errorLineTooLong || n == errorReadFailed;
+}
 
 void checkFields(std::string_view record) {
     for (const std::size_t width : {std::size_t{1}, std::size_t{2}}) {
         const zentob::console::IntegerFieldValue got = zentob::console::convertIntegerField(record, width);
         const zentob::fuzz::ModelField expected = zentob::fuzz::convertField(record, width);
-        ZENTOB_FUZZ_CHECK(got.errorNumber == 0 || got.errorNumber == 2514 || got.errorNumber == 2530);
+        ZENTOB_FUZZ_CHECK(got.errorNumber == 0 || got.errorNumber == zentob::support::errorCharacterNotAllowed ||
+                          got.errorNumber == zentob::support::errorSignInLastColumn);
         ZENTOB_FUZZ_CHECK(got.errorNumber == expected.errorNumber);
         if (got.errorNumber == 0) {
             ZENTOB_FUZZ_CHECK(got.value >= -9 && got.value <= (width == 1 ? 9 : 99));

@@ -11,10 +11,6 @@ constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char endOfFileCharacter = 26;
 
-constexpr std::int16_t endOfInput = -1;
-constexpr std::int16_t errorInputEndsInsideLine = 3023;
-constexpr std::int16_t errorLineTooLong = 3024;
-constexpr std::int16_t errorReadFailed = 3087;
 
 // The console input unit.
 platform::StandardInput standardInput;
@@ -45,11 +41,11 @@ InputRecord readRestOfLine(RecordBuffer buffer, bool carriageReturnPending) {
     LongLine line(buffer, carriageReturnPending ? firstInputBlock - 1 : firstInputBlock);
     for (;;) {
         if (!carriageReturnPending) {
-            if (line.length() > limit) return failure(errorLineTooLong);
+            if (line.length() > limit) return failure(support::errorLineTooLong);
             char byte = 0;
             const platform::ReadResult got = standardInput.readByte(byte);
-            if (got.failed || got.count == 0) return failure(errorInputEndsInsideLine);
-            if (byte == endOfFileCharacter) return failure(endOfInput);
+            if (got.failed || got.count == 0) return failure(support::errorInputEndsInsideLine);
+            if (byte == endOfFileCharacter) return failure(support::errorEndOfInput);
             if (byte == carriageReturn) {
                 carriageReturnPending = true;
             } else {
@@ -59,11 +55,11 @@ InputRecord readRestOfLine(RecordBuffer buffer, bool carriageReturnPending) {
         }
         char byte = 0;
         const platform::ReadResult got = standardInput.readByte(byte);
-        if (got.failed) return failure(errorReadFailed);
-        if (got.count == 0) return failure(errorInputEndsInsideLine);
+        if (got.failed) return failure(support::errorReadFailed);
+        if (got.count == 0) return failure(support::errorInputEndsInsideLine);
         if (byte == lineFeed) return {buffer.bytes, line.length(), 0};
         line.append(carriageReturn);
-        if (line.length() > limit) return failure(errorLineTooLong);
+        if (line.length() > limit) return failure(support::errorLineTooLong);
         if (byte != carriageReturn) {
             line.append(byte);
             carriageReturnPending = false;
@@ -80,18 +76,18 @@ InputRecord readInputRecord() {
     }
     const RecordBuffer buffer = recordBuffer();
     const platform::ReadResult block = standardInput.readBlock(buffer.bytes, firstInputBlock);
-    if (block.failed) return failure(errorReadFailed);
-    if (block.count == 0) return failure(endOfInput);
-    if (buffer.bytes[0] == endOfFileCharacter) return failure(endOfInput);
+    if (block.failed) return failure(support::errorReadFailed);
+    if (block.count == 0) return failure(support::errorEndOfInput);
+    if (buffer.bytes[0] == endOfFileCharacter) return failure(support::errorEndOfInput);
 
     for (std::size_t i = 0; i + 1 < block.count; ++i) {
         if (buffer.bytes[i] == carriageReturn && buffer.bytes[i + 1] == lineFeed) {
             // What follows the line end belongs to the next record.
-            if (!standardInput.giveBack(block.count - (i + 2))) return failure(errorReadFailed);
+            if (!standardInput.giveBack(block.count - (i + 2))) return failure(support::errorReadFailed);
             return {buffer.bytes, i, 0};
         }
     }
-    if (block.count < firstInputBlock) return failure(errorInputEndsInsideLine);
+    if (block.count < firstInputBlock) return failure(support::errorInputEndsInsideLine);
     return readRestOfLine(buffer, buffer.bytes[firstInputBlock - 1] == carriageReturn);
 }
 

@@ -7,8 +7,6 @@ namespace zentob::console {
 
 namespace {
 
-constexpr std::int16_t errorCharacterNotAllowed = 2514;
-constexpr std::int16_t errorSignInLastColumn = 2530;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -41,17 +39,17 @@ IntegerFieldValue convertIntegerField(std::string_view record, std::size_t width
 
     bool negative = false;
     if (field.at(column) == '+' || field.at(column) == '-') {
-        if (column + 1 == field.width()) return {0, errorSignInLastColumn};
+        if (column + 1 == field.width()) return {0, support::errorSignInLastColumn};
         negative = field.at(column) == '-';
         ++column;
     }
-    if (!isDigit(field.at(column))) return {0, errorCharacterNotAllowed};
+    if (!isDigit(field.at(column))) return {0, support::errorCharacterNotAllowed};
     // At most two columns are ever read, so the value cannot overflow.
     std::int32_t value = field.at(column) - '0';
     for (++column; column < field.width(); ++column) {
         const char c = field.at(column);
         if (isBlank(c)) continue;
-        if (!isDigit(c)) return {0, errorCharacterNotAllowed};
+        if (!isDigit(c)) return {0, support::errorCharacterNotAllowed};
         value = value * 10 + (c - '0');
     }
     return {negative ? -value : value, 0};

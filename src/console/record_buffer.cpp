@@ -9,7 +9,6 @@ namespace zentob::console {
 
 namespace {
 
-constexpr std::int16_t errorRecordBufferNotAllocated = 3071;
 constexpr std::size_t inputOvershoot = 2;
 
 std::size_t settledRecordLength = 0;
@@ -21,7 +20,7 @@ void prepareRecordBuffer(std::size_t recordLength) {
     settledRecordLength = recordLength;
     const std::size_t capacity = (recordLength > firstInputBlock ? recordLength : firstInputBlock) + inputOvershoot;
     char* bytes = new (std::nothrow) char[capacity];
-    if (bytes == nullptr) support::reportFailure(errorRecordBufferNotAllocated);
+    if (bytes == nullptr) support::reportFailure(support::errorRecordBufferNotAllocated);
     settledRecordBuffer = {bytes, capacity};
 }
 

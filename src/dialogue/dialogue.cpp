@@ -25,7 +25,6 @@ enum StatementLine : std::uint16_t {
     operandReadLine = 18,
 };
 
-constexpr std::int16_t errorNegativeSquareRoot = 1025;
 constexpr support::NameField squareRootNameField = "F@SQ4   ";
 // Where the dialogue calls the square root, as the report's "Called at" line shows it.
 constexpr std::uint32_t squareRootCallPosition = 0x0010E;
@@ -68,7 +67,7 @@ void runDialogue(int argc, const char* const* argv) {
             console::readIntegerField(operandReadLine, operandFieldWidth, state.operand);
         } while (!isKnownChoice(state.menuChoice));
         if (approx::isOutsideDomain(state.menuChoice, state.operand)) {
-            support::reportRoutineError(errorNegativeSquareRoot, squareRootNameField,
+            support::reportRoutineError(support::errorNegativeSquareRoot, squareRootNameField,
                                         {support::dialogueNameField, squareRootCallPosition});
         }
         state.target = approx::computeTarget(state.menuChoice, state.operand);

@@ -9,12 +9,6 @@
 
 namespace zentob::support {
 
-namespace {
-
-constexpr std::int16_t errorLineEndNotWritten = 3076;
-
-}  // namespace
-
 StartUpSettings startUp(int argc, const char* const* argv) {
     // The floating-point unit test and the arithmetic environment have nothing to
     // check here: the extended arithmetic is software and carries its rounding.
@@ -31,7 +25,7 @@ StartUpSettings startUp(int argc, const char* const* argv) {
 void normalEnd() {
     // Closing the console output pays the owed line end.
     if (!endPendingLine()) reportFailure(errorLineEndNotWritten);
-    platform::exitProcess(0);
+    platform::exitProcess(exitNormalEnd);
 }
 
 void consoleBreakHandler() {

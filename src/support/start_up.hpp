@@ -11,13 +11,13 @@ struct StartUpSettings {
 };
 
 // Checks and settings before the dialogue's first statement; a failure is
-// reported and ends the process with exit code 255.
+// reported and ends the process.
 StartUpSettings startUp(int argc, const char* const* argv);
 
-// Choice 0: closes the console output, paying the owed line end, and exits with 0.
+// Choice 0: closes the console output, paying the owed line end, and exits normally.
 [[noreturn]] void normalEnd();
 
-// Installed by start-up for Ctrl-C: the break message, the owed line end, exit 254.
+// Installed by start-up for Ctrl-C: the break message, the owed line end, exitBreak.
 void consoleBreakHandler();
 
 }  // namespace zentob::support

@@ -9,6 +9,7 @@
 #include "console/record_buffer.hpp"
 #include "support/message_file_path.hpp"
 #include "support/start_up.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::console {
 namespace {
@@ -60,14 +61,14 @@ TEST(TableRowDeathTest, FieldTooWideForAnyRecordFailsAfterEndingTheEmptyRecord) 
             startWithRecordLength("/R11");
             writeTableRow(57, 3, 1, 3.0, 0.5);
         },
-        ::testing::ExitedWithCode(255), "Error at line 57 in ZENTOB    Error number 2504");
+        ::testing::ExitedWithCode(support::exitFailureReport), "Error at line 57 in ZENTOB    Error number 2504");
     // With room for the integers but not for a real field, both integers are written first.
     EXPECT_EXIT(
         {
             startWithRecordLength("/R25");
             const std::string out = capturedOutput([] { writeTableRow(57, 3, 1, 3.0, 0.5); });
         },
-        ::testing::ExitedWithCode(255), "Error at line 57 in ZENTOB    Error number 2504");
+        ::testing::ExitedWithCode(support::exitFailureReport), "Error at line 57 in ZENTOB    Error number 2504");
 }
 
 }  // namespace
