@@ -1,5 +1,7 @@
 #include "approx/target_values.hpp"
 
+#include <cassert>
+
 #include "numeric/transcendental.hpp"
 
 namespace zentob::approx {
@@ -19,6 +21,7 @@ std::int32_t integralToScale(Extended integral) {
     const bool negative = numeric::signBit(integral);
     if (numeric::isInfinite(integral)) return negative ? -powerOfTwoBound : powerOfTwoBound;
     const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
+    assert(exponent >= 0);  // a nonzero integral value is at least 1
     if (exponent >= 20) return negative ? -powerOfTwoBound : powerOfTwoBound;
     const auto magnitude = static_cast<std::int32_t>(integral.significand >> (63 - exponent));
     return negative ? -magnitude : magnitude;
@@ -39,6 +42,7 @@ Extended powerOfTwo(Extended y) {
 }  // namespace
 
 Extended integerPower(Extended base, std::int32_t exponent) {
+    assert(!numeric::signBit(base) && !numeric::isZero(base) && !numeric::isNaN(base) && !numeric::isInfinite(base));
     const Extended one = numeric::fromInt32(1);
     if (exponent == 0) return one;
     const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
@@ -62,6 +66,7 @@ Extended squareRoot(Extended argument) {
 bool isOutsideDomain(std::int32_t menuChoice, std::int32_t operand) { return menuChoice == 3 && operand < 0; }
 
 double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
+    assert(menuChoice >= 1 && menuChoice <= 3);
     const Extended n = numeric::fromInt32(operand);
     switch (menuChoice) {
     case 1:

@@ -11,7 +11,6 @@ constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char endOfFileCharacter = 26;
 
-
 // The console input unit.
 platform::StandardInput standardInput;
 bool inputBound = false;

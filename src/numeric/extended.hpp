@@ -5,6 +5,7 @@
 // operation yields the default NaN (quiet, sign set: FFFF C000000000000000).
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace zentob::numeric {
@@ -59,6 +60,7 @@ struct Unpacked {
 };
 
 constexpr Unpacked unpack(Extended x) {
+    assert(exponentField(x) != maxExponentField && x.significand != 0);  // finite, nonzero
     const bool negative = (x.signExponent & signMask) != 0;
     const std::int32_t field = exponentField(x);
     const int shift = std::countl_zero(x.significand);

@@ -4,6 +4,7 @@
 // step (extended_rounding.hpp). No host floating-point arithmetic is used.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "numeric/extended_rounding.hpp"
@@ -139,6 +140,7 @@ namespace detail {
 // x / y for finite nonzero operands: one 128/64 division, its remainder folded
 // into the round and sticky bits.
 constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool negative, Rounding rounding) {
+    assert((x.significand & integerBit) != 0 && (y.significand & integerBit) != 0);
     // numerator = x.significand * 2^shift, chosen so that the quotient has exactly 64 bits.
     const int shift = x.significand >= y.significand ? 63 : 64;
     const UInt128 numerator = UInt128{x.significand} << shift;
@@ -187,6 +189,7 @@ namespace detail {
 
 // floor(sqrt(n)) for 2^126 <= n < 2^128, by Newton's iteration from above.
 constexpr std::uint64_t integerSquareRoot(UInt128 n) {
+    assert((n >> 126) != 0);
     const std::uint64_t top = static_cast<std::uint64_t>(n >> 64);  // in [2^62, 2^64)
     // Tangent of the square root at 2.25 * 2^62 (root 3 * 2^30): above sqrt(top) by at most 8.4%.
     std::uint64_t s = static_cast<std::uint64_t>((UInt128{top} + (std::uint64_t{9} << 60)) / (std::uint64_t{3} << 31));

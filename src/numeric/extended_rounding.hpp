@@ -3,6 +3,7 @@
 // roundAndPack. Included by extended_impl.hpp; not meant to be included directly.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace zentob::numeric {
@@ -43,6 +44,7 @@ constexpr bool roundsUp(bool lastKeptBit, bool half, bool rest, bool negative, R
 
 // Shifts right by 1 <= shift, or-ing the dropped bits into sticky.
 constexpr UInt128 shiftRightJamming(UInt128 value, std::int64_t shift, bool& sticky) {
+    assert(shift >= 1);
     if (shift >= 128) {
         sticky = sticky || value != 0;
         return 0;

@@ -8,6 +8,7 @@
 // rounded by roundAndPack itself, so the decision is made at the place where the
 // result is actually rounded: bit 63 for normal results, higher up for denormals.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,7 @@ constexpr UnroundedValue offsetByUnits(const WideFloat<N>& value, std::uint64_t 
 // alike. `approximation` must be nonzero and errorUlps below 2^63.
 template <std::size_t N>
 constexpr std::optional<Extended> roundIfDecided(const WideFloat<N>& approximation, std::uint64_t errorUlps) {
+    assert(!approximation.isZero() && errorUlps < (std::uint64_t{1} << 63));
     const Extended lower = roundAndPack(wide_detail::offsetByUnits(approximation, errorUlps, false),
                                         Rounding::toNearestEven);
     const Extended upper = roundAndPack(wide_detail::offsetByUnits(approximation, errorUlps, true),

@@ -4,6 +4,7 @@
 // leaves the rounding undecided it runs again at the next. The ladder is a
 // template argument so that tests can start it low enough to see every step.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,7 @@ constexpr TracedResult evaluateCorrectlyRounded(NormalisedPositive x) {
 
 // For finite nonzero x (pseudo-denormals included; unnormals are refused before).
 constexpr NormalisedPositive normalisedPositive(Extended x) {
+    assert(!isInvalidOperand(x) && !signBit(x));
     const Unpacked unpacked = unpack(x);
     return {unpacked.significand, unpacked.exponent};
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -150,6 +151,7 @@ constexpr WideFloat<N> multiply(const WideFloat<N>& a, const WideFloat<N>& b) {
         product[i + N] = carry;
     }
     // Both significands lie in [2^(p-1), 2^p), so the product has 2p-1 or 2p bits.
+    assert((a.limbs[N - 1] >> 63) != 0 && (b.limbs[N - 1] >> 63) != 0);
     std::int32_t exponent = a.exponent + b.exponent;
     if ((product[2 * N - 1] >> 63) != 0) {
         exponent += 1;
@@ -227,6 +229,8 @@ constexpr WideFloat<N> subtract(const WideFloat<N>& a, const WideFloat<N>& b) {
 // remainder in 128 bits with no multi-limb division.
 template <std::size_t N>
 constexpr WideFloat<N> ratio(UInt128 numerator, UInt128 denominator, bool negative, std::int32_t scale) {
+    assert(numerator != 0 && denominator != 0);
+    assert((numerator >> 126) == 0 && (denominator >> 126) == 0);
     const int numeratorBits = wide_detail::bitLength(numerator);
     const int denominatorBits = wide_detail::bitLength(denominator);
     std::int32_t exponent = scale + numeratorBits - denominatorBits;

@@ -1,12 +1,12 @@
 #include "support/record_length_option.hpp"
 
+#include "support/characters.hpp"
+
 namespace zentob::support {
 
 namespace {
 
 constexpr std::uint32_t largestBeforeAnotherDigit = 214748364;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
