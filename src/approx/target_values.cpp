@@ -54,7 +54,7 @@ Extended integerPower(Extended base, std::int32_t exponent) {
 Extended exponential(Extended argument) {
     if (numeric::isZero(argument)) return numeric::fromInt32(1);
     // A negative argument needs no reciprocal: k is negative and f still lies in [0, 1).
-    return powerOfTwo(numeric::multiply(argument, log2eExt));
+    return powerOfTwo(numeric::multiply(argument, log2e));
 }
 
 Extended squareRoot(Extended argument) {
@@ -70,7 +70,7 @@ double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
     const Extended n = numeric::fromInt32(operand);
     switch (menuChoice) {
     case 1:
-        return numeric::toDouble(integerPower(piExt, operand));
+        return numeric::toDouble(integerPower(pi, operand));
     case 2:
         return numeric::toDouble(exponential(n));
     default:

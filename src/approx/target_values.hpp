@@ -9,8 +9,8 @@
 namespace zentob::approx {
 
 // The extended values nearest to pi (what doubling the arcsine of 1 gives) and to log2 e.
-inline constexpr numeric::Extended piExt{0x4000, 0xC90FDAA22168C235};
-inline constexpr numeric::Extended log2eExt{0x3FFF, 0xB8AA3B295C17F0BC};
+inline constexpr numeric::Extended pi{0x4000, 0xC90FDAA22168C235};
+inline constexpr numeric::Extended log2e{0x3FFF, 0xB8AA3B295C17F0BC};
 
 // base^exponent for a positive finite base, through 2^(exponent * log2 base).
 numeric::Extended integerPower(numeric::Extended base, std::int32_t exponent);

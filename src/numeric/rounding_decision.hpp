@@ -18,7 +18,7 @@
 
 namespace zentob::numeric {
 
-namespace wide_detail {
+namespace detail {
 
 // |value| moved by `units` units of its last place, down or up. The result is
 // exact: lowered it may lose its leading bit (roundAndPack renormalises), raised
@@ -47,7 +47,7 @@ constexpr UnroundedValue offsetByUnits(const WideFloat<N>& value, std::uint64_t 
     return toUnroundedValue(moved, lostBit);
 }
 
-}  // namespace wide_detail
+}  // namespace detail
 
 // The correctly rounded extended value of any number within errorUlps units of
 // the last place of `approximation`, or nothing when they do not all round
@@ -55,9 +55,9 @@ constexpr UnroundedValue offsetByUnits(const WideFloat<N>& value, std::uint64_t 
 template <std::size_t N>
 constexpr std::optional<Extended> roundIfDecided(const WideFloat<N>& approximation, std::uint64_t errorUlps) {
     assert(!approximation.isZero() && errorUlps < (std::uint64_t{1} << 63));
-    const Extended lower = roundAndPack(wide_detail::offsetByUnits(approximation, errorUlps, false),
+    const Extended lower = roundAndPack(detail::offsetByUnits(approximation, errorUlps, false),
                                         Rounding::toNearestEven);
-    const Extended upper = roundAndPack(wide_detail::offsetByUnits(approximation, errorUlps, true),
+    const Extended upper = roundAndPack(detail::offsetByUnits(approximation, errorUlps, true),
                                         Rounding::toNearestEven);
     if (lower == upper) return lower;
     return std::nullopt;
