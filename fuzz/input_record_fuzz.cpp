@@ -70,7 +70,8 @@ void putOnStandardInput(const std::uint8_t* data, std::size_t size) {
 
 bool isReaderErrorNumber(std::int16_t n) {
     using namespace zentob::support;
-    return n == 0 || n == errorEndOfInput || n == errorInputEndsInsideLine || n == errorLineTooLong || n == errorReadFailed;
+    return n == 0 || n == errorEndOfInput || n == errorInputEndsInsideLine || n == errorLineTooLong ||
+           n == errorReadFailed;
 }
 
 void checkFields(std::string_view record) {

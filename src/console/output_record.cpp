@@ -53,14 +53,18 @@ bool OutputRecord::place(std::string_view field) {
 
 void OutputRecord::emit(RecordEnd mode, std::uint16_t statementLine) {
     if (mode == RecordEnd::suppressed) {
-        if (!writeOutput(columns_, length_)) support::reportStatementFailure(support::errorTextNotWritten, statementLine);
+        if (!writeOutput(columns_, length_)) {
+            support::reportStatementFailure(support::errorTextNotWritten, statementLine);
+        }
         return;
     }
     // Every record of this program has a blank in column 1, which selects CR LF;
     // an empty record is a line advance alone.
     if (!writeOutput("\r\n", 2)) support::reportStatementFailure(support::errorLineAdvanceNotWritten, statementLine);
     if (length_ == 0) return;
-    if (!writeOutput(columns_ + 1, length_ - 1)) support::reportStatementFailure(support::errorTextNotWritten, statementLine);
+    if (!writeOutput(columns_ + 1, length_ - 1)) {
+        support::reportStatementFailure(support::errorTextNotWritten, statementLine);
+    }
 }
 
 void writeTextRecord(std::uint16_t statementLine, std::string_view text) {

@@ -108,11 +108,11 @@ TEST(Search, ShortRecordLengthSplitsEveryRowBeforeItsErrorField) {
 TEST(Search, RecordLengthsTooShortForTheMenuOrTheHeader) {
     ProcessResult result = session("0\r\n", {"/R42"});
     EXPECT_EQ(result.out, owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(10, support::errorRecordTooLong));
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorRecordTooLong));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
     result = session("3\r\n4\r\n", {"/R57"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + "\r\n" + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(45, support::errorRecordTooLong));
+    EXPECT_EQ(result.err, statementFailure(tableHeaderLine, support::errorRecordTooLong));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 

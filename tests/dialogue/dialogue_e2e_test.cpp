@@ -70,24 +70,36 @@ TEST_P(ReadFailure, EndsWithTheStatementReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFailure,
-    ::testing::Values(ReadFailureCase{"EmptyInput", "", 15, -1},
-                      ReadFailureCase{"EndOfInputAtTheInteger", "5\r\n", 18, -1},
-                      ReadFailureCase{"EndOfFileCharacterFirst", std::string("\x1a") + "0\r\n", 15, -1},
-                      ReadFailureCase{"SignInLastColumnOfChoice", "-5\r\n", 15, support::errorSignInLastColumn},
-                      ReadFailureCase{"LetterAtChoice", "x\r\n", 15, support::errorCharacterNotAllowed},
-                      ReadFailureCase{"SignAloneAtInteger", "5\r\n-\r\n", 18, support::errorCharacterNotAllowed},
-                      ReadFailureCase{"BlankThenSignAtInteger", "5\r\n -\r\n", 18, support::errorSignInLastColumn},
-                      ReadFailureCase{"PointAtInteger", "5\r\n1.5\r\n", 18, support::errorCharacterNotAllowed},
-                      ReadFailureCase{"EndOfFileCharacterInInteger", std::string("5\r\n5\x1a\r\n"), 18, support::errorCharacterNotAllowed},
-                      ReadFailureCase{"CarriageReturnInsideTheRecord", "5\r7\r\n5\r7\r\n", 18, support::errorCharacterNotAllowed},
-                      ReadFailureCase{"LastLineWithoutLineEnd", "0", 15, support::errorInputEndsInsideLine},
-                      ReadFailureCase{"LineFeedOnlyLineEnds", "5\n3\n0\n", 15, support::errorInputEndsInsideLine},
-                      ReadFailureCase{"LoneCarriageReturnAtTheEnd", "0\r", 15, support::errorInputEndsInsideLine},
-                      ReadFailureCase{"LineFeedOnlyBeyondTheLimit", std::string(1100, '\n'), 15, support::errorLineTooLong},
-                      ReadFailureCase{"LineLongerThanTheLimit", std::string(1025, '0') + "\r\n", 15, support::errorLineTooLong},
-                      ReadFailureCase{"EndOfFileCharacterInALongLine", std::string(90, '0') + "\x1a" + "\r\n", 15,
-                                      -1},
-                      ReadFailureCase{"LongLineEndingWithoutLineEnd", std::string(90, '0'), 15, support::errorInputEndsInsideLine}),
+    ::testing::Values(ReadFailureCase{"EmptyInput", "", choiceReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"EndOfInputAtTheInteger", "5\r\n", operandReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"EndOfFileCharacterFirst", std::string("\x1a") + "0\r\n",
+                                      choiceReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"SignInLastColumnOfChoice", "-5\r\n",
+                                      choiceReadLine, support::errorSignInLastColumn},
+                      ReadFailureCase{"LetterAtChoice", "x\r\n", choiceReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"SignAloneAtInteger", "5\r\n-\r\n",
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"BlankThenSignAtInteger", "5\r\n -\r\n",
+                                      operandReadLine, support::errorSignInLastColumn},
+                      ReadFailureCase{"PointAtInteger", "5\r\n1.5\r\n",
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"EndOfFileCharacterInInteger", std::string("5\r\n5\x1a\r\n"),
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"CarriageReturnInsideTheRecord", "5\r7\r\n5\r7\r\n",
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"LastLineWithoutLineEnd", "0", choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LineFeedOnlyLineEnds", "5\n3\n0\n",
+                                      choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LoneCarriageReturnAtTheEnd", "0\r",
+                                      choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LineFeedOnlyBeyondTheLimit", std::string(1100, '\n'),
+                                      choiceReadLine, support::errorLineTooLong},
+                      ReadFailureCase{"LineLongerThanTheLimit", std::string(1025, '0') + "\r\n",
+                                      choiceReadLine, support::errorLineTooLong},
+                      ReadFailureCase{"EndOfFileCharacterInALongLine", std::string(90, '0') + "\x1a" + "\r\n",
+                                      choiceReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"LongLineEndingWithoutLineEnd", std::string(90, '0'),
+                                      choiceReadLine, support::errorInputEndsInsideLine}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, LinesUpToTheLimitAreReadWhole) {
@@ -114,7 +126,7 @@ TEST(Dialogue, RecordLengthOptionMovesTheLongestLine) {
     const ProcessResult accepted = run(std::string(100, '0') + "\r\n", InputKind::pipe, {"/R100"});
     EXPECT_EQ(accepted.exitCode, 0);
     const ProcessResult refused = run(std::string(101, '0') + "\r\n", InputKind::pipe, {"/R100"});
-    EXPECT_EQ(refused.err, statementFailure(15, support::errorLineTooLong));
+    EXPECT_EQ(refused.err, statementFailure(choiceReadLine, support::errorLineTooLong));
     EXPECT_EQ(refused.exitCode, support::exitFailureReport);
 }
 
@@ -125,7 +137,7 @@ TEST(Dialogue, FilePipeAndByteByBytePipeReadTheSameRecords) {
     const ProcessResult fromSlowPipe = run(input, InputKind::pipeByteByByte);
     EXPECT_EQ(fromPipe.out,
               menuAndPrompt + operandPrompt + choicePrompt + operandPrompt + choicePrompt + owedLineEnd);
-    EXPECT_EQ(fromPipe.err, statementFailure(15, -1));
+    EXPECT_EQ(fromPipe.err, statementFailure(choiceReadLine, -1));
     for (const ProcessResult* other : {&fromFile, &fromSlowPipe}) {
         EXPECT_EQ(other->out, fromPipe.out);
         EXPECT_EQ(other->err, fromPipe.err);
@@ -144,12 +156,12 @@ TEST(Dialogue, InputFromDevNullOrClosedIsTheEndOfInput) {
     for (const InputKind kind : {InputKind::devNull}) {
         const ProcessResult result = run("", kind);
         EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-        EXPECT_EQ(result.err, statementFailure(15, -1));
+        EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1));
         EXPECT_EQ(result.exitCode, support::exitFailureReport);
     }
     const ProcessResult closed = run("", InputKind::closed);
     EXPECT_EQ(closed.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(closed.err, statementFailure(15, support::errorReadFailed));
+    EXPECT_EQ(closed.err, statementFailure(choiceReadLine, support::errorReadFailed));
     EXPECT_EQ(closed.exitCode, support::exitFailureReport);
 }
 

@@ -26,7 +26,7 @@ bool isPrefixOf(const std::string& prefix, const std::string& whole) {
 
 TEST(BrokenOutput, PipeWithoutReaderFailsTheFirstRecord) {
     const ProcessResult result = runZentob({.input = "0\r\n", .outputKind = OutputKind::pipeWithoutReader});
-    EXPECT_EQ(result.err, statementFailure(10, support::errorLineAdvanceNotWritten));
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorLineAdvanceNotWritten));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
@@ -37,7 +37,8 @@ TEST(BrokenOutput, PipeClosedInTheMiddleOfTheLongestTable) {
     spec.closeOutputAfter = 300000;
     const ProcessResult result = runZentob(spec);
     EXPECT_TRUE(isPrefixOf(result.out, longestTableOutput()));
-    EXPECT_TRUE(result.err == statementFailure(57, support::errorLineAdvanceNotWritten) || result.err == statementFailure(57, support::errorTextNotWritten)) << result.err;
+    EXPECT_TRUE(result.err == statementFailure(tableRowLine, support::errorLineAdvanceNotWritten) ||
+                result.err == statementFailure(tableRowLine, support::errorTextNotWritten)) << result.err;
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
@@ -58,29 +59,29 @@ TEST(BrokenOutput, BreakInTheMiddleOfTheLongestTablePaysTheLineEndOnce) {
 TEST(HostileInput, DirectoryOnStandardInputIsAFailedRead) {
     const ProcessResult result = runZentob({.inputKind = InputKind::directory});
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(15, support::errorReadFailed));
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorReadFailed));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(HostileInput, SeveralMegabytesOnOneLineAreRefusedWithoutReadingThemAll) {
     const ProcessResult result = runZentob({.input = std::string(8 << 20, '7') + "\r\n0\r\n"});
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(15, support::errorLineTooLong));
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorLineTooLong));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(HostileInput, NulBytesAreOrdinaryCharacters) {
     ProcessResult result = runZentob({.input = std::string("\0\r\n", 3)});
-    EXPECT_EQ(result.err, statementFailure(15, support::errorCharacterNotAllowed));
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorCharacterNotAllowed));
     result = runZentob({.input = std::string("4\0\r\n\0\0\r\n", 8)});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(18, support::errorCharacterNotAllowed));
+    EXPECT_EQ(result.err, statementFailure(operandReadLine, support::errorCharacterNotAllowed));
 }
 
 TEST(HostileInput, EndOfFileCharacterWhereverTheReaderTreatsItDifferently) {
     // First byte of a later line: the end of input.
     ProcessResult result = runZentob({.input = "5\r\n\x1a" "7\r\n"});
-    EXPECT_EQ(result.err, statementFailure(18, -1));
+    EXPECT_EQ(result.err, statementFailure(operandReadLine, -1));
     // Inside the first block, after the first byte: an ordinary character.
     result = runZentob({.input = "4\x1a\r\n1\r\n0\r\n"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + choicePrompt + owedLineEnd);
@@ -91,7 +92,7 @@ TEST(HostileInput, EndOfFileCharacterWhereverTheReaderTreatsItDifferently) {
     EXPECT_EQ(result.exitCode, 0);
     // In the byte-by-byte part of a long line: the end of input.
     result = runZentob({.input = "4" + std::string(85, ' ') + "\x1a\r\n1\r\n0\r\n"});
-    EXPECT_EQ(result.err, statementFailure(15, -1));
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1));
 }
 
 TEST(HostileInput, BinaryGarbageEndsWithAReportNeverACrash) {
@@ -124,7 +125,7 @@ TEST_P(SmallRecordLength, LongestLineAndTheFirstTooLong) {
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + choicePrompt + owedLineEnd) << c.option;
     EXPECT_EQ(result.exitCode, 0) << c.option;
     result = runZentob({.arguments = {c.option}, .input = "4" + std::string(c.longestLine, ' ') + "\r\n1\r\n0\r\n"});
-    EXPECT_EQ(result.err, statementFailure(15, support::errorLineTooLong)) << c.option;
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorLineTooLong)) << c.option;
     EXPECT_EQ(result.exitCode, support::exitFailureReport) << c.option;
 }
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, SmallRecordLength,
 TEST(SmallRecordLengthOutput, LimitOfOneFailsTheFirstRecordAndSeventyTwoSplitsTheRows) {
     ProcessResult result = runZentob({.arguments = {"/R1"}, .input = "0\r\n"});
     EXPECT_EQ(result.out, owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(10, support::errorRecordTooLong));
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorRecordTooLong));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
     result = runZentob({.arguments = {"/R72"}, .input = "3\r\n4\r\n0\r\n"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + tableHeader +
@@ -152,8 +153,9 @@ ProcessResult withMessageFile(const std::string& path, const std::string& input 
     return runZentob(spec);
 }
 
-const std::string unreadable = statementFailure(15, -1).substr(0, statementFailure(15, -1).size() - 2) +
-                               "\r\nError in reading error messages file\r\n";
+const std::string endOfInputReport = statementFailure(choiceReadLine, support::errorEndOfInput);
+const std::string unreadable =
+    endOfInputReport.substr(0, endOfInputReport.size() - 2) + "\r\nError in reading error messages file\r\n";
 
 TEST(OddMessageFiles, FifoWithNothingBehindItDoesNotHangTheReport) {
     const std::string path = temporaryFile("");
@@ -180,7 +182,7 @@ TEST(OddMessageFiles, EmptyFileAndManyMegabytesWithoutTheNumber) {
 TEST(OddMessageFiles, BytesAboveAsciiAndControlCharactersAreShownAsTheyAre) {
     const std::string text = "caf\xc3\xa9 \x01\x1b[0m \xff";
     const ProcessResult result = withMessageFile(temporaryFile(messageRecord("2 h") + messageRecord("-1 " + text + ".")));
-    EXPECT_EQ(result.err, statementFailure(15, -1) + "      " + text + "\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      " + text + "\r\n");
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 

@@ -109,7 +109,7 @@ TEST(Terminal, EndOfFileCharacterOnAnEmptyLineIsTheEndOfInput) {
     const TerminalResult result = session.finish();
     ASSERT_FALSE(result.timedOut);
     // Not echoed; the report follows the prompt directly, then the owed line end.
-    EXPECT_EQ(result.screen, menuAndPrompt + statementFailure(15, -1) + owedLineEnd);
+    EXPECT_EQ(result.screen, menuAndPrompt + statementFailure(choiceReadLine, -1) + owedLineEnd);
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
@@ -119,7 +119,7 @@ TEST(Terminal, EndOfFileCharacterAfterTheIntegerPrompt) {
     answer(session, operandPrompt, "\x04");
     const TerminalResult result = session.finish();
     ASSERT_FALSE(result.timedOut);
-    EXPECT_EQ(result.screen, menuAndPrompt + "1\n" + operandPrompt + statementFailure(18, -1) + owedLineEnd);
+    EXPECT_EQ(result.screen, menuAndPrompt + "1\n" + operandPrompt + statementFailure(operandReadLine, -1) + owedLineEnd);
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 

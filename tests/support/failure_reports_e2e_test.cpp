@@ -100,7 +100,7 @@ TEST(MessageFile, DirectoryOrMissingFileGivesAReportWithoutText) {
         ProcessSpec spec;
         spec.messageFile = path;
         const ProcessResult result = runZentob(spec);
-        EXPECT_EQ(result.err, statementFailure(15, -1)) << path;
+        EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1)) << path;
         EXPECT_EQ(result.exitCode, support::exitFailureReport) << path;
     }
 }
@@ -146,7 +146,7 @@ TEST_P(StartUpOption, SetsTheLongestInputLineOrFailsBeforeAnyOutput) {
     EXPECT_EQ(longest.exitCode, 0);
     const ProcessResult tooLong =
         runZentob({.arguments = c.arguments, .input = std::string(c.recordLength + 1, '0') + "\r\n"});
-    EXPECT_EQ(tooLong.err, statementFailure(15, support::errorLineTooLong));
+    EXPECT_EQ(tooLong.err, statementFailure(choiceReadLine, support::errorLineTooLong));
     EXPECT_EQ(tooLong.exitCode, support::exitFailureReport);
 }
 
@@ -161,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Ends, StandardOutputThatRefusesEveryWriteFailsTheFirstRecord) {
     const ProcessResult result = runZentob({.input = "0\r\n", .outputKind = OutputKind::devFull});
-    EXPECT_EQ(result.err, statementFailure(10, support::errorLineAdvanceNotWritten));
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorLineAdvanceNotWritten));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
     const ProcessResult closed = runZentob({.input = "0\r\n", .outputKind = OutputKind::closed});
-    EXPECT_EQ(closed.err, statementFailure(10, support::errorLineAdvanceNotWritten));
+    EXPECT_EQ(closed.err, statementFailure(menuTitleLine, support::errorLineAdvanceNotWritten));
     EXPECT_EQ(closed.exitCode, support::exitFailureReport);
 }
 
