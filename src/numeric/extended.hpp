@@ -35,14 +35,20 @@ inline constexpr std::int32_t minNormalExponent = 1 - extendedExponentBias;  // 
 
 constexpr std::uint16_t exponentField(Extended x) { return x.signExponent & exponentMask; }
 
+// NaNs: the arithmetic passes a quiet NaN operand on (of two, the one with the
+// larger significand) and turns a signalling one into the default NaN, as the
+// x87 unit does; log2 and exp2Minus1 answer every NaN with the default NaN.
+//
 // Encodings the x87 unit itself never produces, and what each part of the
 // library makes of them:
 // - pseudo-NaNs and pseudo-infinities (top exponent, integer bit clear): invalid
 //   operands everywhere; the arithmetic treats them as signalling NaNs, so they
 //   give the default NaN.
 // - unnormals (nonzero exponent, integer bit clear): the arithmetic reads them
-//   by their value, as unpack does; log2 and exp2Minus1 refuse them, as they
-//   refuse every NaN, with the default NaN (isInvalidOperand).
+//   by their value, as unpack does, where the x87 unit would refuse them; log2
+//   and exp2Minus1 refuse them, as they refuse every NaN, with the default NaN
+//   (isInvalidOperand). A pseudo-zero (nonzero exponent, zero significand) has
+//   no value to read: unpack asserts against it. No operation ever forms either.
 // - pseudo-denormals (zero exponent, integer bit set): read by their value
 //   everywhere.
 constexpr bool isInvalidOperand(Extended x) {

@@ -74,7 +74,7 @@ public:
 
     double piPower(std::int32_t n) {
         if (n == 0) return 1.0;
-        setFromSignificand(l_, 0xC90FDAA2u, 0x2168C235u, 62);  // piExt, exactly
+        setFromSignificand(l_, 0xC90FDAA2u, 0x2168C235u, 62);  // approx::pi, exactly
         mpfr_log2(l_, l_, MPFR_RNDN);
         mpfr_mul_si(y_, l_, n < 0 ? -n : n, MPFR_RNDN);
         powerOfTwo();
@@ -84,7 +84,7 @@ public:
 
     double ePower(std::int32_t n) {
         if (n == 0) return 1.0;
-        setFromSignificand(l_, 0xB8AA3B29u, 0x5C17F0BCu, 63);  // log2eExt, exactly
+        setFromSignificand(l_, 0xB8AA3B29u, 0x5C17F0BCu, 63);  // approx::log2e, exactly
         mpfr_mul_si(y_, l_, n, MPFR_RNDN);
         powerOfTwo();
         return mpfr_get_d(r_, MPFR_RNDN);
