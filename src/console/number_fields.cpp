@@ -69,7 +69,7 @@ std::uint64_t scaledDigits(const numeric::Extended& a, int n) {
     }
     const numeric::Extended integral = numeric::roundToIntegral(y, Rounding::toNearestEven);
     // Below 2^64 and integral, so the significand shifted down is the integer.
-    const int exponent = (integral.signExponent & 0x7FFF) - numeric::extendedExponentBias;
+    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
     if (integral.significand == 0 || exponent < 0) {
         return 0;
     }

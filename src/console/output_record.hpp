@@ -19,7 +19,6 @@ public:
     void open();
 
     std::size_t nextColumn() const { return nextColumn_; }
-    std::size_t length() const { return length_; }
     void moveTo(std::size_t column) { nextColumn_ = column; }
 
     // Places a field at the next column. False when it would end beyond the

@@ -10,7 +10,6 @@ namespace zentob::console {
 
 namespace {
 
-constexpr std::int16_t errorRecordTooLong = 2504;
 constexpr std::size_t firstFieldColumn = 2;  // column 1 stays blank: the line advance
 
 class FreeFormStatement {
@@ -30,7 +29,7 @@ public:
         record_.emit(RecordEnd::normal, statementLine_);
         record_.open();
         record_.moveTo(firstFieldColumn);
-        if (!record_.place(field)) support::reportStatementFailure(errorRecordTooLong, statementLine_);
+        if (!record_.place(field)) support::reportStatementFailure(support::errorRecordTooLong, statementLine_);
         holdsField_ = true;
     }
 

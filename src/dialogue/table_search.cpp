@@ -1,4 +1,4 @@
-#include "approx/mediant_search.hpp"
+#include "dialogue/table_search.hpp"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include "console/output_record.hpp"
 #include "console/table_row.hpp"
 
-namespace zentob::approx {
+namespace zentob::dialogue {
 
 namespace {
 
@@ -22,10 +22,10 @@ enum StatementLine : std::uint16_t {
 void runSearch(double target) {
     console::writeTextRecord(blankBeforeTableLine, " ");
     console::writeTextRecord(headerLine, "   Numerator Denominator       Ratio                 Error");
-    walkMediants(target, [](const TableRowValues& row) {
+    approx::walkMediants(target, [](const approx::TableRowValues& row) {
         console::writeTableRow(tableRowLine, row.numerator, row.denominator, row.ratio, row.signedError);
     });
     console::writeTextRecord(blankAfterTableLine, " ");
 }
 
-}  // namespace zentob::approx
+}  // namespace zentob::dialogue
