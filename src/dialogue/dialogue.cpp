@@ -6,6 +6,7 @@
 #include "console/integer_field.hpp"
 #include "console/output_record.hpp"
 #include "console/record_buffer.hpp"
+#include "dialogue/statement_lines.hpp"
 #include "dialogue/table_search.hpp"
 #include "support/failure_reports.hpp"
 #include "support/start_up.hpp"
@@ -13,17 +14,6 @@
 namespace zentob::dialogue {
 
 namespace {
-
-enum StatementLine : std::uint16_t {
-    menuTitleLine = 10,
-    menuPiLine = 11,
-    menuELine = 12,
-    menuSquareRootLine = 13,
-    choicePromptLine = 14,
-    choiceReadLine = 15,
-    operandPromptLine = 17,
-    operandReadLine = 18,
-};
 
 constexpr support::NameField squareRootNameField = "F@SQ4   ";
 // Where the dialogue calls the square root, as the report's "Called at" line shows it.
