@@ -1,10 +1,12 @@
-# Thin wrapper around the CMake presets and the scripts in scripts/.
+# Thin wrapper around the CMake presets and the scripts in scripts/. Every
+# target that needs Debian packages installs the missing ones first
+# (scripts/install-deps.sh), so that a missing tool is named before any work.
 #   make               release executable at build/release/zentob
-#   make run           build it and start the dialogue
+#   make run           build it quietly and start the dialogue
 #   make test          install missing packages, build with sanitizers, run every test
 #   make test COMPILER=clang   the same with clang++
 #   make install       install under PREFIX (default /usr/local), honouring DESTDIR
-#   make package       a Debian package of the release build
+#   make package       a Debian package of the release build, checked by lintian
 #   make bench         benchmarks of the release build
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
 #   make valgrind      every menu choice with every operand under valgrind
@@ -22,8 +24,12 @@ release:
 	cmake --preset release
 	cmake --build --preset release
 
-run: release
-	./build/release/zentob
+# The dialogue is the first thing on the screen: the build says one line when
+# it has work to do and shows its output only when it fails.
+run:
+	@./scripts/install-deps.sh build
+	@./scripts/build-release-quietly.sh
+	@./build/release/zentob
 
 deps:
 	@./scripts/install-deps.sh test
@@ -36,19 +42,27 @@ test: deps
 install: release
 	cmake --install build/release --prefix "$(PREFIX)"
 
-package: release
+package:
+	@./scripts/install-deps.sh package
+	cmake --preset release
+	cmake --build --preset release
 	cd build/release && cpack -G DEB
+	./scripts/check-package.sh build/release
 
 bench:
+	@./scripts/install-deps.sh bench
 	./scripts/bench.sh
 
 fuzz:
+	@./scripts/install-deps.sh fuzz
 	./scripts/fuzz.sh
 
 valgrind:
+	@./scripts/install-deps.sh valgrind
 	./scripts/valgrind.sh
 
 cross-test:
+	@./scripts/install-deps.sh cross
 	./scripts/cross-test.sh
 
 clean:

@@ -33,8 +33,8 @@ std::vector<Extended> spreadExp2Minus1Arguments() {
 }
 
 void log2OfPi(benchmark::State& state) {
-    const Extended piExt = normalExtended(0xC90FDAA22168C235, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(log2(piExt));
+    const Extended pi = normalExtended(0xC90FDAA22168C235, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(log2(pi));
 }
 BENCHMARK(log2OfPi);
 

@@ -24,10 +24,11 @@
 #include <unistd.h>
 
 #include "console/input_record.hpp"
+#include "console/record_buffer.hpp"
 #include "console/integer_field.hpp"
 #include "fuzz_check.hpp"
 #include "input_record_model.hpp"
-#include "support/run_time.hpp"
+#include "support/start_up.hpp"
 
 #ifndef ZENTOB_FUZZ_INPUT_IS_PIPE
 #error "ZENTOB_FUZZ_INPUT_IS_PIPE must be 0 or 1"
@@ -67,13 +68,18 @@ void putOnStandardInput(const std::uint8_t* data, std::size_t size) {
     ZENTOB_FUZZ_CHECK(::lseek(STDIN_FILENO, 0, SEEK_SET) == 0);
 }
 
-bool isReaderErrorNumber(std::int16_t n) { return n == 0 || n == -1 || n == 3023 || n == 3024 || n == 3087; }
+bool isReaderErrorNumber(std::int16_t n) {
+    using namespace zentob::support;
+    return n == 0 || n == errorEndOfInput || n == errorInputEndsInsideLine || n == errorLineTooLong ||
+           n == errorReadFailed;
+}
 
 void checkFields(std::string_view record) {
     for (const std::size_t width : {std::size_t{1}, std::size_t{2}}) {
         const zentob::console::IntegerFieldValue got = zentob::console::convertIntegerField(record, width);
         const zentob::fuzz::ModelField expected = zentob::fuzz::convertField(record, width);
-        ZENTOB_FUZZ_CHECK(got.errorNumber == 0 || got.errorNumber == 2514 || got.errorNumber == 2530);
+        ZENTOB_FUZZ_CHECK(got.errorNumber == 0 || got.errorNumber == zentob::support::errorCharacterNotAllowed ||
+                          got.errorNumber == zentob::support::errorSignInLastColumn);
         ZENTOB_FUZZ_CHECK(got.errorNumber == expected.errorNumber);
         if (got.errorNumber == 0) {
             ZENTOB_FUZZ_CHECK(got.value >= -9 && got.value <= (width == 1 ? 9 : 99));
@@ -96,7 +102,7 @@ bool checkOneRecord(zentob::fuzz::InputModel& model) {
     // A line that ends in the first block may exceed a short limit; so may the
     // 81-character line whose CR is the block's last byte.
     const std::size_t longest = recordLength > 81 ? recordLength : 81;
-    const zentob::support::RecordBuffer buffer = zentob::support::recordBuffer();
+    const zentob::console::RecordBuffer buffer = zentob::console::recordBuffer();
     ZENTOB_FUZZ_CHECK(got.length <= longest);
     ZENTOB_FUZZ_CHECK(got.bytes == buffer.bytes);
     ZENTOB_FUZZ_CHECK(got.length <= buffer.capacity);
@@ -127,8 +133,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ZENTOB_FUZZ_CHECK(::setenv("\\vexlon.err", "/nonexistent/zentob-fuzz/vexlon.err", 1) == 0);
     const std::string option = "/R" + std::to_string(recordLength);
     const char* arguments[] = {"zentob", option.c_str(), nullptr};
-    zentob::support::startUp(2, arguments);
-    ZENTOB_FUZZ_CHECK(zentob::support::recordLengthLimit() == recordLength);
+    zentob::console::prepareRecordBuffer(zentob::support::startUp(2, arguments).recordLength);
+    ZENTOB_FUZZ_CHECK(zentob::console::recordLengthLimit() == recordLength);
     return 0;
 }
 

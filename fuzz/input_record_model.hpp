@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/error_numbers.hpp"
+
 namespace zentob::fuzz {
 
 struct ModelRecord {
@@ -36,15 +38,15 @@ public:
                 return {std::string(input_.substr(start, i)), 0};
             }
         }
-        if (count < block) return {{}, 3023};
+        if (count < block) return {{}, zentob::support::errorInputEndsInsideLine};
 
         std::string record(input_.substr(start, block));
         bool carriageReturnPending = record.back() == '\r';
         if (carriageReturnPending) record.pop_back();
         for (;;) {
             if (!carriageReturnPending) {
-                if (record.size() > limit_) return {{}, 3024};
-                if (exhausted()) return {{}, 3023};
+                if (record.size() > limit_) return {{}, zentob::support::errorLineTooLong};
+                if (exhausted()) return {{}, zentob::support::errorInputEndsInsideLine};
                 const char byte = input_[position_++];
                 if (byte == 26) return {{}, -1};
                 if (byte == '\r') {
@@ -54,11 +56,11 @@ public:
                 }
                 continue;
             }
-            if (exhausted()) return {{}, 3023};
+            if (exhausted()) return {{}, zentob::support::errorInputEndsInsideLine};
             const char byte = input_[position_++];
             if (byte == '\n') return {record, 0};
             record += '\r';
-            if (record.size() > limit_) return {{}, 3024};
+            if (record.size() > limit_) return {{}, zentob::support::errorLineTooLong};
             if (byte != '\r') {
                 record += byte;
                 carriageReturnPending = false;
@@ -89,15 +91,15 @@ inline ModelField convertField(std::string_view record, std::size_t width) {
     if (c == width) return {0, 0};
     bool negative = false;
     if (columns[c] == '+' || columns[c] == '-') {
-        if (c == width - 1) return {0, 2530};
+        if (c == width - 1) return {0, zentob::support::errorSignInLastColumn};
         negative = columns[c] == '-';
         ++c;
     }
-    if (!digit(columns[c])) return {0, 2514};
+    if (!digit(columns[c])) return {0, zentob::support::errorCharacterNotAllowed};
     std::int32_t value = columns[c] - '0';
     for (++c; c < width; ++c) {
         if (blank(columns[c])) continue;
-        if (!digit(columns[c])) return {0, 2514};
+        if (!digit(columns[c])) return {0, zentob::support::errorCharacterNotAllowed};
         value = value * 10 + (columns[c] - '0');
     }
     return {negative ? -value : value, 0};

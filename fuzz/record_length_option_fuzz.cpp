@@ -46,11 +46,11 @@ ModelResult scanModel(std::string_view tail) {
         case Step::value: {
             std::uint64_t value = 0;
             for (; at < tail.size() && tail[at] >= '0' && tail[at] <= '9'; ++at) {
-                if (value > 214748364) return {1024, 3070};
+                if (value > 214748364) return {1024, zentob::support::errorBadRecordLength};
                 value = value * 10 + static_cast<std::uint64_t>(tail[at] - '0');
             }
-            if (value == 0) return {1024, 3070};
-            if (value > 65527) return {1024, 3088};
+            if (value == 0) return {1024, zentob::support::errorBadRecordLength};
+            if (value > 65527) return {1024, zentob::support::errorRecordLengthTooLarge};
             return {value, 0};
         }
         }
@@ -62,7 +62,8 @@ ModelResult scanModel(std::string_view tail) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view tail(reinterpret_cast<const char*>(data), size);
     const zentob::support::RecordLengthOption got = zentob::support::scanRecordLengthOption(tail);
-    ZENTOB_FUZZ_CHECK(got.errorNumber == 0 || got.errorNumber == 3070 || got.errorNumber == 3088);
+    ZENTOB_FUZZ_CHECK(got.errorNumber == 0 || got.errorNumber == zentob::support::errorBadRecordLength ||
+                      got.errorNumber == zentob::support::errorRecordLengthTooLarge);
     if (got.errorNumber == 0) ZENTOB_FUZZ_CHECK(got.recordLength >= 1 && got.recordLength <= 65527);
     const ModelResult expected = scanModel(tail);
     ZENTOB_FUZZ_CHECK(got.errorNumber == expected.errorNumber);

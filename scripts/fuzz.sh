@@ -30,6 +30,8 @@ if [[ ${#selected[@]} -eq 0 ]]; then
 fi
 jobs="${FUZZ_JOBS:-${#selected[@]}}"
 
+./scripts/install-deps.sh fuzz
+
 cmake --preset fuzz
 cmake --build --preset fuzz
 

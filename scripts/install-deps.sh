@@ -14,15 +14,17 @@
 #   windows   the MinGW-w64 build under Wine
 #   package   the Debian package and its checks
 #
-# Needs root for apt-get; otherwise it names what is missing and fails. The
-# package lists are fetched first, so this also works on a machine whose lists
-# were never fetched. -o DPkg::Lock::Timeout lets two runs wait for each other.
+# Says on one line what it installs, before anything is built; apt-get's own
+# output is shown only when it fails. Runs apt-get as root, or through sudo;
+# without either it names what is missing and fails. The package lists are
+# fetched first, so this also works on a machine whose lists were never
+# fetched. -o DPkg::Lock::Timeout lets two runs wait for each other.
 set -euo pipefail
 
 packages_of() {
   case $1 in
     build) echo cmake ninja-build g++ make ;;
-    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev ;;
+    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db ;;
     fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
     bench) echo cmake ninja-build g++ make libbenchmark-dev hyperfine strace jq valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
@@ -47,13 +49,22 @@ for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
-  exit 1
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them as root with: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
 fi
 
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=600 update -qq
-apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+log=$(mktemp /tmp/zentob-install-deps.XXXXXX)
+trap 'rm -f "$log"' EXIT
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+if ! { "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps: installing ${missing[*]} failed" >&2
+  exit 1
+fi

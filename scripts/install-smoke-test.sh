@@ -7,13 +7,14 @@
 #   scripts/install-smoke-test.sh --installed PREFIX
 #       checks an existing installation, e.g. /usr after dpkg -i.
 #
-# The checks: the three installed files are there (and, for a DESTDIR
-# install, nothing else) and are identical to the sources; the installed
+# The checks: the installed files are there (and, for a DESTDIR install,
+# nothing else) and are identical to the sources; the installed
 # executable, started from a folder outside the source tree with the
 # message-file variable naming the installed message file, writes the exact
 # expected bytes for a negative square root (the 1025 text), an end of input
 # (the -1 text), a bad record length (the 3070 text) and one table; and
-# man -l renders the installed page without warnings, when man is present.
+# man -l renders the installed page without warnings (man is installed first
+# when it is missing).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 die() { echo "install-smoke-test: $*" >&2; exit 1; }
+# The manual page is always rendered: man comes with the test and package groups.
+command -v man > /dev/null || "$source_dir/scripts/install-deps.sh" package
+command -v man > /dev/null || die "man is not installed (scripts/install-deps.sh package installs it)"
 
 if [ "${1:-}" = "--installed" ]; then
   [ $# -eq 2 ] || die "usage: $0 --installed PREFIX"
@@ -38,16 +42,31 @@ else
 fi
 
 executable=$prefix/bin/zentob
-man_page=$prefix/share/man/man1/zentob.1
+man_page=$prefix/share/man/man1/zentob.1.gz
+doc_dir=$prefix/share/doc/zentob
+override=$prefix/share/lintian/overrides/zentob
 message_file=$prefix/share/zentob/vexlon.err
 
 # ---------------------------------------------------------------- the files
 [ -x "$executable" ] || die "no executable $executable"
-cmp -s "$man_page" "$source_dir/doc/zentob.1" || fail "$man_page is missing or differs from doc/zentob.1"
+{ [ -f "$man_page" ] && gzip -dc "$man_page" | cmp -s - "$source_dir/doc/zentob.1"; } \
+  || fail "$man_page is missing or is not doc/zentob.1 compressed"
+grep -q 'Permission is hereby granted' "$doc_dir/copyright" 2>/dev/null || fail "$doc_dir/copyright is missing or has no licence"
+gzip -dc "$doc_dir/changelog.gz" 2>/dev/null | head -1 | grep -q '^zentob (' || fail "$doc_dir/changelog.gz is missing"
+# The override of lintian's complaint about a static executable comes only with one.
+static=0
+readelf -l "$executable" | grep -q INTERP || static=1
+if [ $static -eq 1 ]; then
+  cmp -s "$override" "$source_dir/packaging/lintian-overrides" || fail "$override is missing or differs"
+fi
 cmp -s "$message_file" "$source_dir/share/vexlon.err" || fail "$message_file is missing or differs from share/vexlon.err"
 if [ $destdir_install -eq 1 ]; then
   (cd "$work/root" && find . -type f | LC_ALL=C sort) > "$work/files"
-  printf '%s\n' ./usr/bin/zentob ./usr/share/man/man1/zentob.1 ./usr/share/zentob/vexlon.err > "$work/files.expected"
+  {
+    printf '%s\n' ./usr/bin/zentob ./usr/share/doc/zentob/changelog.gz ./usr/share/doc/zentob/copyright
+    [ $static -eq 0 ] || echo ./usr/share/lintian/overrides/zentob
+    printf '%s\n' ./usr/share/man/man1/zentob.1.gz ./usr/share/zentob/vexlon.err
+  } > "$work/files.expected"
   cmp -s "$work/files" "$work/files.expected" || { fail "installed files:"; diff "$work/files.expected" "$work/files" >&2 || true; }
 fi
 
@@ -121,17 +140,13 @@ last=$(grep -E '^ +[0-9]+ +[0-9]+ ' "$work/root-of-2.out" | tail -1 | awk '{ pri
 [ "$last" = 549964829/388883860 ] || fail "root-of-2: last row $last"
 
 # ---------------------------------------------------------------- the manual page
-if command -v man > /dev/null; then
-  if ! LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -l "$man_page" > "$work/man.txt" 2> "$work/man.err"; then
-    fail "man -l $man_page failed"; cat "$work/man.err" >&2
-  fi
-  [ -s "$work/man.err" ] && { fail "man -l warns:"; cat "$work/man.err" >&2; }
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES 'EXIT STATUS' EXAMPLES; do
-    grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"
-  done
-else
-  echo "man is not installed: the manual page was not rendered"
+if ! LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -l "$man_page" > "$work/man.txt" 2> "$work/man.err"; then
+  fail "man -l $man_page failed"; cat "$work/man.err" >&2
 fi
+[ -s "$work/man.err" ] && { fail "man -l warns:"; cat "$work/man.err" >&2; }
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES 'EXIT STATUS' EXAMPLES; do
+  grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"
+done
 
 if [ $failures -ne 0 ]; then
   echo "install-smoke-test: $failures failure(s) in $prefix" >&2

@@ -11,15 +11,7 @@ cd "$(dirname "$0")/.."
 build=build/valgrind
 work="$build/sessions"
 
-if ! command -v valgrind >/dev/null 2>&1; then
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends valgrind
-  else
-    echo "valgrind.sh: valgrind is not installed (apt-get install valgrind)" >&2
-    exit 1
-  fi
-fi
-./scripts/install-deps.sh build
+./scripts/install-deps.sh valgrind
 
 # memcheck sees the heap only of a dynamically linked program (its malloc is
 # replaced through the dynamic loader), so this build is not linked statically.
@@ -33,11 +25,7 @@ fi
 mkdir -p "$work"
 
 every_operand="$work/every-operand.in"
-: >"$every_operand"
-for choice in 1 2 3; do
-  for operand in $(seq -9 99); do printf '%s\r\n%s\r\n' "$choice" "$operand" >>"$every_operand"; done
-done
-printf '0\r\n' >>"$every_operand"
+./scripts/every-choice-session.sh >"$every_operand"
 
 short_records="$work/short-records.in"
 printf '1\r\n1\r\n2\r\n-3\r\n3\r\n2\r\n3\r\n-4\r\n0\r\n' >"$short_records"

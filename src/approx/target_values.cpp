@@ -1,5 +1,7 @@
 #include "approx/target_values.hpp"
 
+#include <cassert>
+
 #include "numeric/transcendental.hpp"
 
 namespace zentob::approx {
@@ -8,9 +10,6 @@ namespace {
 
 using numeric::Extended;
 using numeric::Rounding;
-
-// Where the dialogue calls the square root, as its report's "Called at" line shows it.
-constexpr std::uint32_t squareRootCallPosition = 0x0010E;
 
 // Beyond this the power of two over- or underflows whatever the significand.
 constexpr std::int32_t powerOfTwoBound = 1 << 20;
@@ -21,7 +20,8 @@ std::int32_t integralToScale(Extended integral) {
     if (numeric::isNaN(integral) || numeric::isZero(integral)) return 0;
     const bool negative = numeric::signBit(integral);
     if (numeric::isInfinite(integral)) return negative ? -powerOfTwoBound : powerOfTwoBound;
-    const int exponent = (integral.signExponent & 0x7FFF) - numeric::extendedExponentBias;
+    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
+    assert(exponent >= 0);  // a nonzero integral value is at least 1
     if (exponent >= 20) return negative ? -powerOfTwoBound : powerOfTwoBound;
     const auto magnitude = static_cast<std::int32_t>(integral.significand >> (63 - exponent));
     return negative ? -magnitude : magnitude;
@@ -42,6 +42,7 @@ Extended powerOfTwo(Extended y) {
 }  // namespace
 
 Extended integerPower(Extended base, std::int32_t exponent) {
+    assert(!numeric::signBit(base) && !numeric::isZero(base) && !numeric::isNaN(base) && !numeric::isInfinite(base));
     const Extended one = numeric::fromInt32(1);
     if (exponent == 0) return one;
     const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
@@ -53,27 +54,27 @@ Extended integerPower(Extended base, std::int32_t exponent) {
 Extended exponential(Extended argument) {
     if (numeric::isZero(argument)) return numeric::fromInt32(1);
     // A negative argument needs no reciprocal: k is negative and f still lies in [0, 1).
-    return powerOfTwo(numeric::multiply(argument, log2eExt));
+    return powerOfTwo(numeric::multiply(argument, log2e));
 }
 
-Extended squareRoot(Extended argument, const support::CallerLink& callerLink) {
+Extended squareRoot(Extended argument) {
     if (numeric::isZero(argument)) return numeric::zero(false);
-    if (numeric::signBit(argument)) {
-        support::reportRoutineError(errorNegativeSquareRoot, squareRootNameField, callerLink);
-        return numeric::defaultNaN();
-    }
+    if (numeric::signBit(argument)) return numeric::defaultNaN();
     return numeric::squareRoot(argument);
 }
 
+bool isOutsideDomain(std::int32_t menuChoice, std::int32_t operand) { return menuChoice == 3 && operand < 0; }
+
 double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
+    assert(menuChoice >= 1 && menuChoice <= 3);
     const Extended n = numeric::fromInt32(operand);
     switch (menuChoice) {
     case 1:
-        return numeric::toDouble(integerPower(piExt, operand));
+        return numeric::toDouble(integerPower(pi, operand));
     case 2:
         return numeric::toDouble(exponential(n));
     default:
-        return numeric::toDouble(squareRoot(n, {support::dialogueNameField, squareRootCallPosition}));
+        return numeric::toDouble(approx::squareRoot(n));
     }
 }
 

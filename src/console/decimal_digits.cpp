@@ -77,7 +77,7 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
     }
     const numeric::Extended integral = numeric::roundToIntegral(y, Rounding::toNearestEven);
     // Below 2^64 and integral, so the significand shifted down is the integer.
-    const int exponent = (integral.signExponent & 0x7FFF) - numeric::extendedExponentBias;
+    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
     if (integral.significand == 0 || exponent < 0) {
         return 0;
     }
@@ -93,13 +93,14 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
 // ends of the range). The rounding to an integer is the general one's: the
 // bits below the binary point decide, ties to even.
 std::uint64_t scaledByFixedPoint(const BinaryMagnitude& a, int n, double value) {
-    using U128 = unsigned __int128;
+    using numeric::UInt128;
     const numeric::Extended& factor = binaryPoweredTens[static_cast<std::size_t>(n)];
-    const U128 product = U128{a.significand} * factor.significand;  // in [2^126, 2^128)
+    const UInt128 product = UInt128{a.significand} * factor.significand;  // in [2^126, 2^128)
     const bool carried = (product >> 127) != 0;
     const auto cut = static_cast<std::uint64_t>(carried ? product >> 64 : product >> 63);
     // cut * 2^(exponent - 63)
-    const int exponent = a.exponent + (factor.signExponent - numeric::extendedExponentBias) + (carried ? 1 : 0);
+    const int factorExponent = numeric::exponentField(factor) - numeric::extendedExponentBias;
+    const int exponent = a.exponent + factorExponent + (carried ? 1 : 0);
     if (exponent < 1 || exponent > 63) return scaledByGeneralArithmetic(extendedMagnitude(value), n);  // never near 10^18
     const int fractionBits = 63 - exponent;
     if (fractionBits == 0) return cut;

@@ -1,21 +1,15 @@
 #include "console/input_record.hpp"
 
+#include "console/record_buffer.hpp"
 #include "platform/console_handles.hpp"
-#include "support/run_time.hpp"
 
 namespace zentob::console {
 
 namespace {
 
-constexpr std::size_t firstBlockSize = 82;
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char endOfFileCharacter = 26;
-
-constexpr std::int16_t endOfInput = -1;
-constexpr std::int16_t errorInputEndsInsideLine = 3023;
-constexpr std::int16_t errorLineTooLong = 3024;
-constexpr std::int16_t errorReadFailed = 3087;
 
 // The console input unit.
 platform::StandardInput standardInput;
@@ -24,7 +18,7 @@ bool inputBound = false;
 // Collects the bytes of a long line that goes on past the first block.
 class LongLine {
 public:
-    LongLine(support::RecordBuffer buffer, std::size_t length) : buffer_(buffer), length_(length) {}
+    LongLine(RecordBuffer buffer, std::size_t length) : buffer_(buffer), length_(length) {}
 
     std::size_t length() const { return length_; }
 
@@ -34,23 +28,23 @@ public:
     }
 
 private:
-    support::RecordBuffer buffer_;
+    RecordBuffer buffer_;
     std::size_t length_;
 };
 
 InputRecord failure(std::int16_t errorNumber) { return {nullptr, 0, errorNumber}; }
 
 // The line goes on byte by byte after a first block that held no CR LF.
-InputRecord readRestOfLine(support::RecordBuffer buffer, bool carriageReturnPending) {
-    const std::size_t limit = support::recordLengthLimit();
-    LongLine line(buffer, carriageReturnPending ? firstBlockSize - 1 : firstBlockSize);
+InputRecord readRestOfLine(RecordBuffer buffer, bool carriageReturnPending) {
+    const std::size_t limit = recordLengthLimit();
+    LongLine line(buffer, carriageReturnPending ? firstInputBlock - 1 : firstInputBlock);
     for (;;) {
         if (!carriageReturnPending) {
-            if (line.length() > limit) return failure(errorLineTooLong);
+            if (line.length() > limit) return failure(support::errorLineTooLong);
             char byte = 0;
             const platform::ReadResult got = standardInput.readByte(byte);
-            if (got.failed || got.count == 0) return failure(errorInputEndsInsideLine);
-            if (byte == endOfFileCharacter) return failure(endOfInput);
+            if (got.failed || got.count == 0) return failure(support::errorInputEndsInsideLine);
+            if (byte == endOfFileCharacter) return failure(support::errorEndOfInput);
             if (byte == carriageReturn) {
                 carriageReturnPending = true;
             } else {
@@ -60,11 +54,11 @@ InputRecord readRestOfLine(support::RecordBuffer buffer, bool carriageReturnPend
         }
         char byte = 0;
         const platform::ReadResult got = standardInput.readByte(byte);
-        if (got.failed) return failure(errorReadFailed);
-        if (got.count == 0) return failure(errorInputEndsInsideLine);
+        if (got.failed) return failure(support::errorReadFailed);
+        if (got.count == 0) return failure(support::errorInputEndsInsideLine);
         if (byte == lineFeed) return {buffer.bytes, line.length(), 0};
         line.append(carriageReturn);
-        if (line.length() > limit) return failure(errorLineTooLong);
+        if (line.length() > limit) return failure(support::errorLineTooLong);
         if (byte != carriageReturn) {
             line.append(byte);
             carriageReturnPending = false;
@@ -79,21 +73,21 @@ InputRecord readInputRecord() {
         standardInput.bind();
         inputBound = true;
     }
-    const support::RecordBuffer buffer = support::recordBuffer();
-    const platform::ReadResult block = standardInput.readBlock(buffer.bytes, firstBlockSize);
-    if (block.failed) return failure(errorReadFailed);
-    if (block.count == 0) return failure(endOfInput);
-    if (buffer.bytes[0] == endOfFileCharacter) return failure(endOfInput);
+    const RecordBuffer buffer = recordBuffer();
+    const platform::ReadResult block = standardInput.readBlock(buffer.bytes, firstInputBlock);
+    if (block.failed) return failure(support::errorReadFailed);
+    if (block.count == 0) return failure(support::errorEndOfInput);
+    if (buffer.bytes[0] == endOfFileCharacter) return failure(support::errorEndOfInput);
 
     for (std::size_t i = 0; i + 1 < block.count; ++i) {
         if (buffer.bytes[i] == carriageReturn && buffer.bytes[i + 1] == lineFeed) {
             // What follows the line end belongs to the next record.
-            if (!standardInput.giveBack(block.count - (i + 2))) return failure(errorReadFailed);
+            if (!standardInput.giveBack(block.count - (i + 2))) return failure(support::errorReadFailed);
             return {buffer.bytes, i, 0};
         }
     }
-    if (block.count < firstBlockSize) return failure(errorInputEndsInsideLine);
-    return readRestOfLine(buffer, buffer.bytes[firstBlockSize - 1] == carriageReturn);
+    if (block.count < firstInputBlock) return failure(support::errorInputEndsInsideLine);
+    return readRestOfLine(buffer, buffer.bytes[firstInputBlock - 1] == carriageReturn);
 }
 
 }  // namespace zentob::console

@@ -1,17 +1,16 @@
 #include "console/integer_field.hpp"
 
+#include <cassert>
+
 #include "console/input_record.hpp"
+#include "support/characters.hpp"
 #include "support/failure_reports.hpp"
 
 namespace zentob::console {
 
 namespace {
 
-constexpr std::int16_t errorCharacterNotAllowed = 2514;
-constexpr std::int16_t errorSignInLastColumn = 2530;
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The field's columns as the conversion sees them.
 class FieldColumns {
@@ -41,17 +40,18 @@ IntegerFieldValue convertIntegerField(std::string_view record, std::size_t width
 
     bool negative = false;
     if (field.at(column) == '+' || field.at(column) == '-') {
-        if (column + 1 == field.width()) return {0, errorSignInLastColumn};
+        if (column + 1 == field.width()) return {0, support::errorSignInLastColumn};
         negative = field.at(column) == '-';
         ++column;
     }
-    if (!isDigit(field.at(column))) return {0, errorCharacterNotAllowed};
+    if (!support::isDigit(field.at(column))) return {0, support::errorCharacterNotAllowed};
     // At most two columns are ever read, so the value cannot overflow.
+    assert(field.width() <= 9);
     std::int32_t value = field.at(column) - '0';
     for (++column; column < field.width(); ++column) {
         const char c = field.at(column);
         if (isBlank(c)) continue;
-        if (!isDigit(c)) return {0, errorCharacterNotAllowed};
+        if (!support::isDigit(c)) return {0, support::errorCharacterNotAllowed};
         value = value * 10 + (c - '0');
     }
     return {negative ? -value : value, 0};

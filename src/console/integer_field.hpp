@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/error_numbers.hpp"
+
 namespace zentob::console {
 
 struct IntegerFieldValue {
     std::int32_t value = 0;
-    std::int16_t errorNumber = 0;  // 0, 2514 (a character the field cannot hold) or 2530 (sign in the last column)
+    std::int16_t errorNumber = 0;  // 0, errorCharacterNotAllowed or errorSignInLastColumn
 };
 
 // Columns 1 to width of the record. Columns past the record's end read as blanks,

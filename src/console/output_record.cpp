@@ -2,17 +2,23 @@
 
 #include <cstring>
 
+#include "console/record_buffer.hpp"
 #include "platform/console_handles.hpp"
 #include "support/failure_reports.hpp"
-#include "support/run_time.hpp"
+#include "support/line_end.hpp"
 
 namespace zentob::console {
 
 namespace {
 
-constexpr std::int16_t errorRecordTooLong = 2504;
-constexpr std::int16_t errorLineAdvanceNotWritten = 3032;
-constexpr std::int16_t errorTextNotWritten = 3033;
+// The console output unit is connected by the first write statement.
+bool outputConnected = false;
+
+void connectOutput() {
+    if (outputConnected) return;
+    outputConnected = true;
+    support::armPendingLineEnd();
+}
 
 bool writeOutput(const char* bytes, std::size_t count) {
     return platform::writeRequest(platform::OutputHandle::standardOutput, bytes, count);
@@ -21,17 +27,17 @@ bool writeOutput(const char* bytes, std::size_t count) {
 void writeWholeText(std::uint16_t statementLine, std::string_view text, RecordEnd mode) {
     OutputRecord record;
     record.open();
-    if (!record.place(text)) support::reportStatementFailure(errorRecordTooLong, statementLine);
+    if (!record.place(text)) support::reportStatementFailure(support::errorRecordTooLong, statementLine);
     record.emit(mode, statementLine);
 }
 
 }  // namespace
 
 void OutputRecord::open() {
-    support::connectConsoleOutput();
-    const support::RecordBuffer buffer = support::recordBuffer();
+    connectOutput();
+    const RecordBuffer buffer = recordBuffer();
     columns_ = buffer.bytes;
-    limit_ = support::recordLengthLimit();
+    limit_ = recordLengthLimit();
     nextColumn_ = 1;
     length_ = 0;
 }
@@ -58,14 +64,18 @@ bool OutputRecord::place(std::string_view field) {
 
 void OutputRecord::emit(RecordEnd mode, std::uint16_t statementLine) {
     if (mode == RecordEnd::suppressed) {
-        if (!writeOutput(columns_, length_)) support::reportStatementFailure(errorTextNotWritten, statementLine);
+        if (!writeOutput(columns_, length_)) {
+            support::reportStatementFailure(support::errorTextNotWritten, statementLine);
+        }
         return;
     }
     // Every record of this program has a blank in column 1, which selects CR LF;
     // an empty record is a line advance alone.
-    if (!writeOutput("\r\n", 2)) support::reportStatementFailure(errorLineAdvanceNotWritten, statementLine);
+    if (!writeOutput("\r\n", 2)) support::reportStatementFailure(support::errorLineAdvanceNotWritten, statementLine);
     if (length_ == 0) return;
-    if (!writeOutput(columns_ + 1, length_ - 1)) support::reportStatementFailure(errorTextNotWritten, statementLine);
+    if (!writeOutput(columns_ + 1, length_ - 1)) {
+        support::reportStatementFailure(support::errorTextNotWritten, statementLine);
+    }
 }
 
 void writeTextRecord(std::uint16_t statementLine, std::string_view text) {

@@ -22,7 +22,6 @@ public:
     void open();
 
     std::size_t nextColumn() const { return nextColumn_; }
-    std::size_t length() const { return length_; }
     // Columns passed over read as blanks, as every column of an opened record does.
     void moveTo(std::size_t column);
 

@@ -10,7 +10,6 @@ namespace zentob::console {
 
 namespace {
 
-constexpr std::int16_t errorRecordTooLong = 2504;
 constexpr std::size_t firstFieldColumn = 2;  // column 1 stays blank: the line advance
 
 class FreeFormStatement {
@@ -31,7 +30,7 @@ public:
             record_.open();
             record_.moveTo(firstFieldColumn);
             columns = record_.claim(width);
-            if (columns == nullptr) support::reportStatementFailure(errorRecordTooLong, statementLine_);
+            if (columns == nullptr) support::reportStatementFailure(support::errorRecordTooLong, statementLine_);
         }
         write(columns);
         holdsField_ = true;

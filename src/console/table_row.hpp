@@ -7,7 +7,7 @@
 namespace zentob::console {
 
 // A row that does not fit the record length limit goes on in further records;
-// only a limit too small for a single field fails the statement (2504).
+// only a limit too small for a single field fails the statement (errorRecordTooLong).
 void writeTableRow(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator, double ratio,
                    double signedError);
 

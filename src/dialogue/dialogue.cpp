@@ -2,26 +2,22 @@
 
 #include <cstdint>
 
-#include "approx/mediant_search.hpp"
 #include "approx/target_values.hpp"
 #include "console/integer_field.hpp"
 #include "console/output_record.hpp"
-#include "support/run_time.hpp"
+#include "console/record_buffer.hpp"
+#include "dialogue/statement_lines.hpp"
+#include "dialogue/table_search.hpp"
+#include "support/failure_reports.hpp"
+#include "support/start_up.hpp"
 
 namespace zentob::dialogue {
 
 namespace {
 
-enum StatementLine : std::uint16_t {
-    menuTitleLine = 10,
-    menuPiLine = 11,
-    menuELine = 12,
-    menuSquareRootLine = 13,
-    choicePromptLine = 14,
-    choiceReadLine = 15,
-    operandPromptLine = 17,
-    operandReadLine = 18,
-};
+constexpr support::NameField squareRootNameField = "F@SQ4   ";
+// Where the dialogue calls the square root, as the report's "Called at" line shows it.
+constexpr std::uint32_t squareRootCallPosition = 0x0010E;
 
 constexpr std::size_t choiceFieldWidth = 1;
 constexpr std::size_t operandFieldWidth = 2;
@@ -45,20 +41,27 @@ bool isKnownChoice(std::int32_t choice) { return choice >= 1 && choice <= 3; }
 }  // namespace
 
 void runDialogue(int argc, const char* const* argv) {
-    support::startUp(argc, argv);
+    console::prepareRecordBuffer(support::startUp(argc, argv).recordLength);
     DialogueState state;
     for (;;) {
         writeMenu();
         do {
             console::writeTextRecord(choicePromptLine, " Choose by number (0 for exit): ");
             console::readIntegerField(choiceReadLine, choiceFieldWidth, state.menuChoice);
-            if (state.menuChoice == 0) support::normalEnd();
+            if (state.menuChoice == 0) {
+                console::releaseRecordBuffer();
+                support::normalEnd();
+            }
             // Every other choice, known or not, is asked for its integer.
             console::writePrompt(operandPromptLine, "What integer? ");
             console::readIntegerField(operandReadLine, operandFieldWidth, state.operand);
         } while (!isKnownChoice(state.menuChoice));
+        if (approx::isOutsideDomain(state.menuChoice, state.operand)) {
+            support::reportRoutineError(support::errorNegativeSquareRoot, squareRootNameField,
+                                        {support::dialogueNameField, squareRootCallPosition});
+        }
         state.target = approx::computeTarget(state.menuChoice, state.operand);
-        approx::runSearch(state.target);
+        runSearch(state.target);
     }
 }
 

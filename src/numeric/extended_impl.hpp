@@ -1,9 +1,10 @@
 #pragma once
 // The constexpr definitions of extended.hpp. Every arithmetic operation forms an
-// exact or sticky-carrying WideValue and hands it to roundAndPack, the one rounding
+// exact or sticky-carrying UnroundedValue and hands it to roundAndPack, the one rounding
 // step (extended_rounding.hpp). No host floating-point arithmetic is used.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "numeric/extended_rounding.hpp"
@@ -16,7 +17,7 @@ constexpr Extended fromInt32(std::int32_t value) {
         negative ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
                  : static_cast<std::uint64_t>(value);
     // magnitude * 2^0 = low * 2^(127 - 127)
-    return roundAndPack(WideValue{negative, 127, 0, magnitude, false}, Rounding::toNearestEven);
+    return roundAndPack(UnroundedValue{negative, 127, 0, magnitude, false}, Rounding::toNearestEven);
 }
 
 constexpr Extended fromDouble(double value) {
@@ -26,15 +27,15 @@ constexpr Extended fromDouble(double value) {
     const std::uint64_t fraction = bits & 0x000F'FFFF'FFFF'FFFF;
     if (field == 0x7FF) {
         if (fraction == 0) return infinity(negative);
-        return Extended{static_cast<std::uint16_t>((negative ? detail::signMask : 0) | detail::maxExponentField),
-                        detail::integerBit | detail::quietBit | (fraction << 11)};
+        return Extended{static_cast<std::uint16_t>((negative ? signMask : 0) | maxExponentField),
+                        integerBit | quietBit | (fraction << 11)};
     }
     if (field == 0) {
         // fraction * 2^-1074 = low * 2^(exponent - 127)
-        return roundAndPack(WideValue{negative, 127 - 1074, 0, fraction, false}, Rounding::toNearestEven);
+        return roundAndPack(UnroundedValue{negative, 127 - 1074, 0, fraction, false}, Rounding::toNearestEven);
     }
     // (2^52 + fraction) * 2^(field - 1075)
-    return roundAndPack(WideValue{negative, 127 + field - 1075, 0, fraction | (std::uint64_t{1} << 52), false},
+    return roundAndPack(UnroundedValue{negative, 127 + field - 1075, 0, fraction | (std::uint64_t{1} << 52), false},
                         Rounding::toNearestEven);
 }
 
@@ -45,7 +46,7 @@ constexpr double toDouble(Extended x) {
     }
     if (isInfinite(x)) return std::bit_cast<double>(sign | 0x7FF0'0000'0000'0000);
     if (x.significand == 0) return std::bit_cast<double>(sign);
-    const detail::Unpacked u = detail::unpack(x);
+    const Unpacked u = unpack(x);
     const std::int64_t biased = std::int64_t{u.exponent} + 1023;
     if (biased >= 0x7FF) return std::bit_cast<double>(sign | 0x7FF0'0000'0000'0000);
     // Keep 53 bits for a normal double, fewer for a subnormal one.
@@ -73,7 +74,6 @@ constexpr double toDouble(Extended x) {
 }
 
 constexpr Extended add(Extended a, Extended b, Rounding rounding) {
-    using detail::U128;
     if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
     if (isInfinite(a) || isInfinite(b)) {
         if (isInfinite(a) && isInfinite(b) && signBit(a) != signBit(b)) return defaultNaN();
@@ -85,23 +85,23 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
         if (signBit(a) == signBit(b)) return a;
         return zero(rounding == Rounding::towardMinusInfinity);
     }
-    if (aZero) return roundAndPack(detail::widen(detail::unpack(b)), rounding);
-    if (bZero) return roundAndPack(detail::widen(detail::unpack(a)), rounding);
+    if (aZero) return roundAndPack(detail::widen(unpack(b)), rounding);
+    if (bZero) return roundAndPack(detail::widen(unpack(a)), rounding);
 
-    detail::Unpacked x = detail::unpack(a);
-    detail::Unpacked y = detail::unpack(b);
+    Unpacked x = unpack(a);
+    Unpacked y = unpack(b);
     if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
-        const detail::Unpacked t = x;
+        const Unpacked t = x;
         x = y;
         y = t;
     }
     // |x| >= |y|. Both significands start at bit 126, leaving room for a carry.
-    const U128 larger = U128{x.significand} << 63;
+    const UInt128 larger = UInt128{x.significand} << 63;
     bool sticky = false;
     const std::int64_t distance = std::int64_t{x.exponent} - y.exponent;
-    const U128 smaller = distance == 0 ? U128{y.significand} << 63
-                                       : detail::shiftRightJamming(U128{y.significand} << 63, distance, sticky);
-    U128 sum = 0;
+    const UInt128 smaller = distance == 0 ? UInt128{y.significand} << 63
+                                       : detail::shiftRightJamming(UInt128{y.significand} << 63, distance, sticky);
+    UInt128 sum = 0;
     if (x.negative == y.negative) {
         sum = larger + smaller;
     } else {
@@ -109,7 +109,7 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
         sum = larger - smaller - (sticky ? 1 : 0);
         if (sum == 0 && !sticky) return zero(rounding == Rounding::towardMinusInfinity);
     }
-    return roundAndPack(WideValue{x.negative, x.exponent + 1, static_cast<std::uint64_t>(sum >> 64),
+    return roundAndPack(UnroundedValue{x.negative, x.exponent + 1, static_cast<std::uint64_t>(sum >> 64),
                                   static_cast<std::uint64_t>(sum), sticky},
                         rounding);
 }
@@ -119,7 +119,6 @@ constexpr Extended subtract(Extended a, Extended b, Rounding rounding) {
 }
 
 constexpr Extended multiply(Extended a, Extended b, Rounding rounding) {
-    using detail::U128;
     if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
     const bool negative = signBit(a) != signBit(b);
     if (isInfinite(a) || isInfinite(b)) {
@@ -127,11 +126,11 @@ constexpr Extended multiply(Extended a, Extended b, Rounding rounding) {
         return infinity(negative);
     }
     if (isZero(a) || isZero(b)) return zero(negative);
-    const detail::Unpacked x = detail::unpack(a);
-    const detail::Unpacked y = detail::unpack(b);
-    const U128 product = U128{x.significand} * y.significand;
+    const Unpacked x = unpack(a);
+    const Unpacked y = unpack(b);
+    const UInt128 product = UInt128{x.significand} * y.significand;
     // product * 2^(ex + ey - 126) = product * 2^(exponent - 127)
-    return roundAndPack(WideValue{negative, x.exponent + y.exponent + 1, static_cast<std::uint64_t>(product >> 64),
+    return roundAndPack(UnroundedValue{negative, x.exponent + y.exponent + 1, static_cast<std::uint64_t>(product >> 64),
                                   static_cast<std::uint64_t>(product), false},
                         rounding);
 }
@@ -141,22 +140,23 @@ namespace detail {
 // x / y for finite nonzero operands: one 128/64 division, its remainder folded
 // into the round and sticky bits.
 constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool negative, Rounding rounding) {
+    assert((x.significand & integerBit) != 0 && (y.significand & integerBit) != 0);
     // numerator = x.significand * 2^shift, chosen so that the quotient has exactly 64 bits.
     const int shift = x.significand >= y.significand ? 63 : 64;
-    const U128 numerator = U128{x.significand} << shift;
+    const UInt128 numerator = UInt128{x.significand} << shift;
     const std::uint64_t quotient = static_cast<std::uint64_t>(numerator / y.significand);
     const std::uint64_t remainder = static_cast<std::uint64_t>(numerator % y.significand);
     // The bits below the quotient as far as rounding needs them: the first one is set
     // when 2 * remainder >= divisor, the second when there is anything else.
     std::uint64_t below = 0;
     if (remainder != 0) {
-        const U128 twice = U128{remainder} << 1;
+        const UInt128 twice = UInt128{remainder} << 1;
         if (twice > y.significand) below = 0xC000'0000'0000'0000;
         else if (twice == y.significand) below = 0x8000'0000'0000'0000;
         else below = 0x4000'0000'0000'0000;
     }
     // (quotient:below) * 2^(ex - ey - shift - 64) = ... * 2^(exponent - 127)
-    return roundAndPack(WideValue{negative, x.exponent - y.exponent - shift + 63, quotient, below, false}, rounding);
+    return roundAndPack(UnroundedValue{negative, x.exponent - y.exponent - shift + 63, quotient, below, false}, rounding);
 }
 
 // A nonzero integer as sign, exponent and normalised significand.
@@ -176,7 +176,7 @@ constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
     if (isInfinite(b)) return zero(negative);
     if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(negative);
     if (isZero(a)) return zero(negative);
-    return detail::divideUnpacked(detail::unpack(a), detail::unpack(b), negative, rounding);
+    return detail::divideUnpacked(unpack(a), unpack(b), negative, rounding);
 }
 
 constexpr Extended divideIntegers(std::int32_t numerator, std::int32_t denominator, Rounding rounding) {
@@ -188,10 +188,11 @@ constexpr Extended divideIntegers(std::int32_t numerator, std::int32_t denominat
 namespace detail {
 
 // floor(sqrt(n)) for 2^126 <= n < 2^128, by Newton's iteration from above.
-constexpr std::uint64_t integerSquareRoot(U128 n) {
+constexpr std::uint64_t integerSquareRoot(UInt128 n) {
+    assert((n >> 126) != 0);
     const std::uint64_t top = static_cast<std::uint64_t>(n >> 64);  // in [2^62, 2^64)
     // Tangent of the square root at 2.25 * 2^62 (root 3 * 2^30): above sqrt(top) by at most 8.4%.
-    std::uint64_t s = static_cast<std::uint64_t>((U128{top} + (std::uint64_t{9} << 60)) / (std::uint64_t{3} << 31));
+    std::uint64_t s = static_cast<std::uint64_t>((UInt128{top} + (std::uint64_t{9} << 60)) / (std::uint64_t{3} << 31));
     // Three 64-bit steps: relative error 0.084 -> 3.5e-3 -> 6.2e-6 -> 2e-11.
     s = (s + top / s) >> 1;
     s = (s + top / s) >> 1;
@@ -199,41 +200,40 @@ constexpr std::uint64_t integerSquareRoot(U128 n) {
     if (s > 0xFFFF'FFFF) s = 0xFFFF'FFFF;
     // One 128-bit step to about 70 bits, then exact correction.
     const std::uint64_t x = s << 32;
-    U128 q = (U128{x} + n / x) >> 1;
+    UInt128 q = (UInt128{x} + n / x) >> 1;
     if (q > 0xFFFF'FFFF'FFFF'FFFF) q = 0xFFFF'FFFF'FFFF'FFFF;
     std::uint64_t root = static_cast<std::uint64_t>(q);
-    while (U128{root} * root > n) --root;
-    while (root != 0xFFFF'FFFF'FFFF'FFFF && U128{root + 1} * (root + 1) <= n) ++root;
+    while (UInt128{root} * root > n) --root;
+    while (root != 0xFFFF'FFFF'FFFF'FFFF && UInt128{root + 1} * (root + 1) <= n) ++root;
     return root;
 }
 
 }  // namespace detail
 
 constexpr Extended squareRoot(Extended a, Rounding rounding) {
-    using detail::U128;
     if (isNaN(a)) return detail::propagateNaN(a);
     if (isZero(a)) return a;
     if (signBit(a)) return defaultNaN();
     if (isInfinite(a)) return a;
-    const detail::Unpacked x = detail::unpack(a);
+    const Unpacked x = unpack(a);
     // n = significand * 2^shift with exponent - 63 - shift even, n in [2^126, 2^128).
     const int shift = (x.exponent & 1) != 0 ? 64 : 63;
-    const U128 n = U128{x.significand} << shift;
+    const UInt128 n = UInt128{x.significand} << shift;
     const std::uint64_t root = detail::integerSquareRoot(n);
-    const U128 remainder = n - U128{root} * root;
+    const UInt128 remainder = n - UInt128{root} * root;
     // sqrt(n) >= root + 1/2 exactly when n > root^2 + root; it is never equal to it.
     std::uint64_t below = 0;
     if (remainder > root) below = 0xC000'0000'0000'0000;
     else if (remainder != 0) below = 0x4000'0000'0000'0000;
     const std::int32_t halfExponent = (x.exponent - 63 - shift) / 2;  // exact: even
     // (root:below) * 2^(halfExponent - 64) = ... * 2^(exponent - 127)
-    return roundAndPack(WideValue{false, halfExponent + 63, root, below, false}, rounding);
+    return roundAndPack(UnroundedValue{false, halfExponent + 63, root, below, false}, rounding);
 }
 
 constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
     if (isNaN(a)) return detail::propagateNaN(a);
     if (isInfinite(a) || isZero(a)) return a;
-    const detail::Unpacked x = detail::unpack(a);
+    const Unpacked x = unpack(a);
     if (x.exponent >= 63) return roundAndPack(detail::widen(x), rounding);  // already integral
     std::uint64_t integer = 0;
     bool half = false;
@@ -252,28 +252,28 @@ constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
     }
     if (detail::roundsUp((integer & 1) != 0, half, rest, x.negative, rounding)) ++integer;
     // integer * 2^0 = low * 2^(127 - 127); exact, the sign of a zero result is kept.
-    return roundAndPack(WideValue{x.negative, 127, 0, integer, false}, rounding);
+    return roundAndPack(UnroundedValue{x.negative, 127, 0, integer, false}, rounding);
 }
 
 constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power) {
     if (isNaN(a)) return detail::propagateNaN(a);
     if (isInfinite(a) || isZero(a)) return a;
-    const detail::Unpacked x = detail::unpack(a);
+    const Unpacked x = unpack(a);
     // Far beyond the range either way; the clamp keeps the sum in 32 bits.
     constexpr std::int64_t limit = 1 << 20;
     std::int64_t exponent = std::int64_t{x.exponent} + power;
     if (exponent > limit) exponent = limit;
     if (exponent < -limit) exponent = -limit;
-    return roundAndPack(WideValue{x.negative, static_cast<std::int32_t>(exponent), x.significand, 0, false},
+    return roundAndPack(UnroundedValue{x.negative, static_cast<std::int32_t>(exponent), x.significand, 0, false},
                         Rounding::toNearestEven);
 }
 
 constexpr Extended absolute(Extended a) {
-    return Extended{static_cast<std::uint16_t>(a.signExponent & detail::exponentMask), a.significand};
+    return Extended{static_cast<std::uint16_t>(a.signExponent & exponentMask), a.significand};
 }
 
 constexpr Extended negate(Extended a) {
-    return Extended{static_cast<std::uint16_t>(a.signExponent ^ detail::signMask), a.significand};
+    return Extended{static_cast<std::uint16_t>(a.signExponent ^ signMask), a.significand};
 }
 
 namespace detail {
@@ -281,7 +281,7 @@ namespace detail {
 // An integer key whose order is the order of the (non-NaN, canonical) values; both
 // zeros map to 0.
 constexpr __int128 orderKey(Extended x) {
-    const __int128 magnitude = static_cast<__int128>((U128{exponentField(x)} << 64) | x.significand);
+    const __int128 magnitude = static_cast<__int128>((UInt128{exponentField(x)} << 64) | x.significand);
     return signBit(x) ? -magnitude : magnitude;
 }
 

@@ -3,22 +3,12 @@
 // roundAndPack. Included by extended_impl.hpp; not meant to be included directly.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace zentob::numeric {
 
 namespace detail {
-
-using U128 = unsigned __int128;
-
-inline constexpr std::uint16_t signMask = 0x8000;
-inline constexpr std::uint16_t exponentMask = 0x7FFF;
-inline constexpr std::uint16_t maxExponentField = 0x7FFF;
-inline constexpr std::uint64_t integerBit = 0x8000'0000'0000'0000;
-inline constexpr std::uint64_t quietBit = 0x4000'0000'0000'0000;
-inline constexpr std::int32_t minNormalExponent = 1 - extendedExponentBias;  // -16382
-
-constexpr std::uint16_t exponentField(Extended x) { return x.signExponent & exponentMask; }
 
 constexpr bool isSignallingNaN(Extended x) {
     // Bit 63 clear at the top exponent (pseudo-NaN/pseudo-infinity) is an invalid
@@ -38,23 +28,7 @@ constexpr Extended propagateNaN(Extended a, Extended b) {
 }
 constexpr Extended propagateNaN(Extended a) { return isSignallingNaN(a) ? defaultNaN() : a; }
 
-// A finite nonzero operand as sign, unbiased exponent and normalised significand
-// (bit 63 set): its value is significand * 2^(exponent - 63).
-struct Unpacked {
-    bool negative;
-    std::int32_t exponent;
-    std::uint64_t significand;
-};
-
-constexpr Unpacked unpack(Extended x) {
-    const bool negative = signBit(x);
-    const std::int32_t field = exponentField(x);
-    const int shift = std::countl_zero(x.significand);
-    const std::int32_t exponent = (field == 0 ? minNormalExponent : field - extendedExponentBias) - shift;
-    return Unpacked{negative, exponent, x.significand << shift};
-}
-
-constexpr WideValue widen(const Unpacked& u) { return WideValue{u.negative, u.exponent, u.significand, 0, false}; }
+constexpr UnroundedValue widen(const Unpacked& u) { return UnroundedValue{u.negative, u.exponent, u.significand, 0, false}; }
 
 // The rounding rule shared by every rounding of the library: given the last kept bit,
 // the first dropped bit (half) and whether any bit below it is set (rest), whether
@@ -69,12 +43,13 @@ constexpr bool roundsUp(bool lastKeptBit, bool half, bool rest, bool negative, R
 }
 
 // Shifts right by 1 <= shift, or-ing the dropped bits into sticky.
-constexpr U128 shiftRightJamming(U128 value, std::int64_t shift, bool& sticky) {
+constexpr UInt128 shiftRightJamming(UInt128 value, std::int64_t shift, bool& sticky) {
+    assert(shift >= 1);
     if (shift >= 128) {
         sticky = sticky || value != 0;
         return 0;
     }
-    const U128 dropped = value & ((U128{1} << shift) - 1);
+    const UInt128 dropped = value & ((UInt128{1} << shift) - 1);
     sticky = sticky || dropped != 0;
     return value >> shift;
 }
@@ -88,23 +63,22 @@ constexpr Extended largestFinite(bool negative) {
 
 constexpr Extended defaultNaN() { return Extended{0xFFFF, 0xC000'0000'0000'0000}; }
 constexpr Extended infinity(bool negative) {
-    return Extended{static_cast<std::uint16_t>((negative ? detail::signMask : 0) | detail::maxExponentField),
-                    detail::integerBit};
+    return Extended{static_cast<std::uint16_t>((negative ? signMask : 0) | maxExponentField),
+                    integerBit};
 }
-constexpr Extended zero(bool negative) { return Extended{static_cast<std::uint16_t>(negative ? detail::signMask : 0), 0}; }
+constexpr Extended zero(bool negative) { return Extended{static_cast<std::uint16_t>(negative ? signMask : 0), 0}; }
 
 constexpr bool isNaN(Extended x) {
-    return detail::exponentField(x) == detail::maxExponentField && x.significand != detail::integerBit;
+    return exponentField(x) == maxExponentField && x.significand != integerBit;
 }
 constexpr bool isInfinite(Extended x) {
-    return detail::exponentField(x) == detail::maxExponentField && x.significand == detail::integerBit;
+    return exponentField(x) == maxExponentField && x.significand == integerBit;
 }
-constexpr bool isZero(Extended x) { return detail::exponentField(x) == 0 && x.significand == 0; }
-constexpr bool signBit(Extended x) { return (x.signExponent & detail::signMask) != 0; }
+constexpr bool isZero(Extended x) { return exponentField(x) == 0 && x.significand == 0; }
+constexpr bool signBit(Extended x) { return (x.signExponent & signMask) != 0; }
 
-constexpr Extended roundAndPack(const WideValue& value, Rounding rounding) {
-    using detail::U128;
-    U128 wide = (U128{value.high} << 64) | value.low;
+constexpr Extended roundAndPack(const UnroundedValue& value, Rounding rounding) {
+    UInt128 wide = (UInt128{value.high} << 64) | value.low;
     bool sticky = value.sticky;
     std::int64_t exponent = value.exponent;
     if (wide == 0) {
@@ -132,18 +106,18 @@ constexpr Extended roundAndPack(const WideValue& value, Rounding rounding) {
     if (detail::roundsUp((significand & 1) != 0, half, rest, value.negative, rounding)) {
         ++significand;
         if (significand == 0) {  // carried out of the top: 1.000... * 2^(exponent + 1)
-            significand = detail::integerBit;
+            significand = integerBit;
             ++field;
-        } else if (field == 0 && (significand & detail::integerBit) != 0) {
+        } else if (field == 0 && (significand & integerBit) != 0) {
             field = 1;  // a denormal rounded up to the smallest normal
         }
     }
-    if (field >= detail::maxExponentField) {
+    if (field >= maxExponentField) {
         const bool toInfinity = rounding == Rounding::toNearestEven ||
                                 (rounding == Rounding::towardMinusInfinity && value.negative);
         return toInfinity ? infinity(value.negative) : detail::largestFinite(value.negative);
     }
-    return Extended{static_cast<std::uint16_t>((value.negative ? detail::signMask : 0) | field), significand};
+    return Extended{static_cast<std::uint16_t>((value.negative ? signMask : 0) | field), significand};
 }
 
 }  // namespace zentob::numeric

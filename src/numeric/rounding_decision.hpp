@@ -8,6 +8,7 @@
 // rounded by roundAndPack itself, so the decision is made at the place where the
 // result is actually rounded: bit 63 for normal results, higher up for denormals.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,13 +18,13 @@
 
 namespace zentob::numeric {
 
-namespace wide_detail {
+namespace detail {
 
 // |value| moved by `units` units of its last place, down or up. The result is
 // exact: lowered it may lose its leading bit (roundAndPack renormalises), raised
 // past 2^p it is shifted right with the lost bit kept as sticky.
 template <std::size_t N>
-constexpr WideValue offsetByUnits(const WideFloat<N>& value, std::uint64_t units, bool raise) {
+constexpr UnroundedValue offsetByUnits(const WideFloat<N>& value, std::uint64_t units, bool raise) {
     WideFloat<N> moved = value;
     bool lostBit = false;
     std::uint64_t carry = units;
@@ -43,19 +44,20 @@ constexpr WideValue offsetByUnits(const WideFloat<N>& value, std::uint64_t units
         moved.limbs[N - 1] |= std::uint64_t{1} << 63;
         moved.exponent += 1;
     }
-    return toWideValue(moved, lostBit);
+    return toUnroundedValue(moved, lostBit);
 }
 
-}  // namespace wide_detail
+}  // namespace detail
 
 // The correctly rounded extended value of any number within errorUlps units of
 // the last place of `approximation`, or nothing when they do not all round
 // alike. `approximation` must be nonzero and errorUlps below 2^63.
 template <std::size_t N>
 constexpr std::optional<Extended> roundIfDecided(const WideFloat<N>& approximation, std::uint64_t errorUlps) {
-    const Extended lower = roundAndPack(wide_detail::offsetByUnits(approximation, errorUlps, false),
+    assert(!approximation.isZero() && errorUlps < (std::uint64_t{1} << 63));
+    const Extended lower = roundAndPack(detail::offsetByUnits(approximation, errorUlps, false),
                                         Rounding::toNearestEven);
-    const Extended upper = roundAndPack(wide_detail::offsetByUnits(approximation, errorUlps, true),
+    const Extended upper = roundAndPack(detail::offsetByUnits(approximation, errorUlps, true),
                                         Rounding::toNearestEven);
     if (lower == upper) return lower;
     return std::nullopt;

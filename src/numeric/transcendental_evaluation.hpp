@@ -4,7 +4,7 @@
 // leaves the rounding undecided it runs again at the next. The ladder is a
 // template argument so that tests can start it low enough to see every step.
 
-#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,55 +44,34 @@ constexpr TracedResult evaluateCorrectlyRounded(NormalisedPositive x) {
         // Undecided with hundreds of bits to spare would need the true value
         // within 2^-370 of a midpoint; the nearest rounding of the approximation
         // is then the best answer there is.
-        return {roundAndPack(toWideValue(approximation), Rounding::toNearestEven), First, false};
+        return {roundAndPack(toUnroundedValue(approximation), Rounding::toNearestEven), First, false};
     }
 }
 
-namespace transcendental_detail {
-
-inline constexpr std::uint16_t exponentField = 0x7FFF;
-inline constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
-
-constexpr bool isNegative(Extended x) { return (x.signExponent >> 15) != 0; }
-constexpr unsigned biasedExponent(Extended x) { return x.signExponent & exponentField; }
-
-// Unnormals (nonzero exponent, integer bit clear), pseudo-infinities and
-// pseudo-NaNs are invalid operands to the arithmetic unit, as are NaNs.
-constexpr bool isInvalidOperand(Extended x) {
-    const unsigned exponent = biasedExponent(x);
-    if (exponent == exponentField) return x.significand != integerBit;
-    return exponent != 0 && (x.significand & integerBit) == 0;
+// For finite nonzero x (pseudo-denormals included; unnormals are refused before).
+constexpr NormalisedPositive normalisedPositive(Extended x) {
+    assert(!isInvalidOperand(x) && !signBit(x));
+    const Unpacked unpacked = unpack(x);
+    return {unpacked.significand, unpacked.exponent};
 }
-
-// For finite nonzero x (pseudo-denormals included).
-constexpr NormalisedPositive normalise(Extended x) {
-    const unsigned exponent = biasedExponent(x);
-    if (exponent != 0) return {x.significand, static_cast<std::int32_t>(exponent) - extendedExponentBias};
-    const int zeros = std::countl_zero(x.significand);
-    return {x.significand << zeros, 1 - extendedExponentBias - zeros};
-}
-
-}  // namespace transcendental_detail
 
 template <std::size_t... Ladder>
 constexpr TracedResult log2Traced(Extended x) {
-    using namespace transcendental_detail;
     if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
-    if (biasedExponent(x) == exponentField) return {isNegative(x) ? defaultNaN() : x, 0, true};
+    if (exponentField(x) == maxExponentField) return {signBit(x) ? defaultNaN() : x, 0, true};
     if (x.significand == 0) return {infinity(true), 0, true};
-    if (isNegative(x)) return {defaultNaN(), 0, true};
-    const NormalisedPositive normalised = normalise(x);
+    if (signBit(x)) return {defaultNaN(), 0, true};
+    const NormalisedPositive normalised = normalisedPositive(x);
     if (normalised.significand == integerBit) return {fromInt32(normalised.exponent), 0, true};
     return evaluateCorrectlyRounded<Log2Kernel, Ladder...>(normalised);
 }
 
 template <std::size_t... Ladder>
 constexpr TracedResult exp2Minus1Traced(Extended x) {
-    using namespace transcendental_detail;
     if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
-    if (biasedExponent(x) != exponentField && x.significand == 0) return {x, 0, true};  // either zero, as it is
-    if (isNegative(x) || biasedExponent(x) == exponentField) return {defaultNaN(), 0, true};
-    const NormalisedPositive normalised = normalise(x);
+    if (exponentField(x) != maxExponentField && x.significand == 0) return {x, 0, true};  // either zero, as it is
+    if (signBit(x) || exponentField(x) == maxExponentField) return {defaultNaN(), 0, true};
+    const NormalisedPositive normalised = normalisedPositive(x);
     const bool aboveOneHalf = normalised.exponent > -1 || (normalised.exponent == -1 && normalised.significand != integerBit);
     if (aboveOneHalf) return {defaultNaN(), 0, true};
     return evaluateCorrectlyRounded<Exp2Minus1Kernel, Ladder...>(normalised);

@@ -31,7 +31,7 @@ inline constexpr WideFloat<maxWideLimbs> wideLog2E{
 // so the table is computed by the compiler instead of being written out.
 inline constexpr std::size_t largestReciprocalDivisor = 200;
 
-namespace wide_detail {
+namespace detail {
 
 // 1/divisor truncated to N limbs: its base-2^64 digits by long division, one
 // limb beyond the N kept so that normalising (fewer than 64 leading zero bits
@@ -56,12 +56,12 @@ constexpr WideFloat<N> reciprocalOf(std::uint64_t divisor) {
     return result;
 }
 
-}  // namespace wide_detail
+}  // namespace detail
 
 inline constexpr auto wideReciprocals = [] {
     std::array<WideFloat<maxWideLimbs>, largestReciprocalDivisor + 1> table{};
     for (std::size_t d = 1; d <= largestReciprocalDivisor; ++d) {
-        table[d] = wide_detail::reciprocalOf<maxWideLimbs>(d);
+        table[d] = detail::reciprocalOf<maxWideLimbs>(d);
     }
     return table;
 }();

@@ -12,14 +12,13 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
 #include "numeric/extended.hpp"
 
 namespace zentob::numeric {
-
-using UInt128 = unsigned __int128;
 
 template <std::size_t N>
 struct WideFloat {
@@ -37,7 +36,7 @@ struct WideFloat {
     constexpr bool isZero() const { return limbs[N - 1] == 0; }
 };
 
-namespace wide_detail {
+namespace detail {
 
 // Shifts a little-endian limb array left by `bits` (any count), zero-filling.
 template <std::size_t M>
@@ -98,7 +97,7 @@ constexpr int bitLength(UInt128 value) {
     return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
-}  // namespace wide_detail
+}  // namespace detail
 
 // magnitude * 2^scale, exactly (64 bits always fit).
 template <std::size_t N>
@@ -129,12 +128,6 @@ constexpr WideFloat<N> scaleByPowerOfTwo(WideFloat<N> value, std::int32_t power)
     return value;
 }
 
-template <std::size_t N>
-constexpr WideFloat<N> negated(WideFloat<N> value) {
-    value.negative = !value.negative;
-    return value;
-}
-
 // The full 2N-limb product, truncated to N limbs.
 template <std::size_t N>
 constexpr WideFloat<N> multiply(const WideFloat<N>& a, const WideFloat<N>& b) {
@@ -152,11 +145,12 @@ constexpr WideFloat<N> multiply(const WideFloat<N>& a, const WideFloat<N>& b) {
         product[i + N] = carry;
     }
     // Both significands lie in [2^(p-1), 2^p), so the product has 2p-1 or 2p bits.
+    assert((a.limbs[N - 1] >> 63) != 0 && (b.limbs[N - 1] >> 63) != 0);
     std::int32_t exponent = a.exponent + b.exponent;
     if ((product[2 * N - 1] >> 63) != 0) {
         exponent += 1;
     } else {
-        wide_detail::shiftLeft(product, 1);
+        detail::shiftLeft(product, 1);
     }
     result.negative = a.negative != b.negative;
     result.exponent = exponent;
@@ -172,7 +166,7 @@ template <std::size_t N>
 constexpr WideFloat<N> add(const WideFloat<N>& a, const WideFloat<N>& b) {
     if (b.isZero()) return a;
     if (a.isZero()) return b;
-    const bool aIsLarger = wide_detail::compareMagnitude(a, b) >= 0;
+    const bool aIsLarger = detail::compareMagnitude(a, b) >= 0;
     const WideFloat<N>& large = aIsLarger ? a : b;
     const WideFloat<N>& small = aIsLarger ? b : a;
 
@@ -183,7 +177,7 @@ constexpr WideFloat<N> add(const WideFloat<N>& a, const WideFloat<N>& b) {
         aligned[i + 1] = small.limbs[i];
     }
     const std::int64_t distance = static_cast<std::int64_t>(large.exponent) - small.exponent;
-    wide_detail::shiftRight(aligned, static_cast<std::size_t>(distance));
+    detail::shiftRight(aligned, static_cast<std::size_t>(distance));
 
     std::int32_t exponent = large.exponent;
     if (large.negative == small.negative) {
@@ -194,7 +188,7 @@ constexpr WideFloat<N> add(const WideFloat<N>& a, const WideFloat<N>& b) {
             carry = static_cast<std::uint64_t>(term >> 64);
         }
         if (carry != 0) {
-            wide_detail::shiftRight(sum, 1);
+            detail::shiftRight(sum, 1);
             sum[N] |= std::uint64_t{1} << 63;
             exponent += 1;
         }
@@ -206,9 +200,9 @@ constexpr WideFloat<N> add(const WideFloat<N>& a, const WideFloat<N>& b) {
             borrow = (sum[i] < subtrahend || (sum[i] == subtrahend && borrow != 0)) ? 1 : 0;
             sum[i] = difference;
         }
-        const std::size_t zeros = wide_detail::countLeadingZeros(sum);
+        const std::size_t zeros = detail::countLeadingZeros(sum);
         if (zeros == 64 * (N + 1)) return WideFloat<N>{};
-        wide_detail::shiftLeft(sum, zeros);
+        detail::shiftLeft(sum, zeros);
         exponent -= static_cast<std::int32_t>(zeros);
     }
     WideFloat<N> result;
@@ -218,19 +212,16 @@ constexpr WideFloat<N> add(const WideFloat<N>& a, const WideFloat<N>& b) {
     return result;
 }
 
-template <std::size_t N>
-constexpr WideFloat<N> subtract(const WideFloat<N>& a, const WideFloat<N>& b) {
-    return add(a, negated(b));
-}
-
 // numerator / denominator * 2^scale, truncated; both must be nonzero and below
 // 2^126. Long division one bit at a time: the operands it serves (m - 1 over
 // m + 1, and 1 over small integers) are at most 66 bits wide, and this keeps the
 // remainder in 128 bits with no multi-limb division.
 template <std::size_t N>
 constexpr WideFloat<N> ratio(UInt128 numerator, UInt128 denominator, bool negative, std::int32_t scale) {
-    const int numeratorBits = wide_detail::bitLength(numerator);
-    const int denominatorBits = wide_detail::bitLength(denominator);
+    assert(numerator != 0 && denominator != 0);
+    assert((numerator >> 126) == 0 && (denominator >> 126) == 0);
+    const int numeratorBits = detail::bitLength(numerator);
+    const int denominatorBits = detail::bitLength(denominator);
     std::int32_t exponent = scale + numeratorBits - denominatorBits;
     if (numeratorBits > denominatorBits) {
         denominator <<= (numeratorBits - denominatorBits);
@@ -260,8 +251,8 @@ constexpr WideFloat<N> ratio(UInt128 numerator, UInt128 denominator, bool negati
 // The value as a rounding input: the top 128 bits, with every lower limb (and
 // `extraSticky`, for bits already shifted out) folded into the sticky flag.
 template <std::size_t N>
-constexpr WideValue toWideValue(const WideFloat<N>& value, bool extraSticky = false) {
-    WideValue result;
+constexpr UnroundedValue toUnroundedValue(const WideFloat<N>& value, bool extraSticky = false) {
+    UnroundedValue result;
     result.negative = value.negative;
     result.exponent = value.exponent;
     result.high = value.limbs[N - 1];

@@ -1,5 +1,6 @@
 #include "support/failure_reports.hpp"
 
+#include <cassert>
 #include <cstddef>
 
 #include "platform/console_handles.hpp"
@@ -35,6 +36,7 @@ void writeSigned(std::int16_t value) {
 }
 
 void writeCallPosition(std::uint32_t position) {
+    assert(position <= 0xFFFFF);  // five hex digits
     constexpr char hexDigits[] = "0123456789ABCDEF";
     char text[5];
     for (int i = 4; i >= 0; --i) {

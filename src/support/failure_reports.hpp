@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/error_numbers.hpp"
+
 namespace zentob::support {
 
 // Routine names shown in reports are 8 characters, blank-padded.
@@ -16,10 +18,6 @@ struct CallerLink {
     NameField callerName;
     std::uint32_t callPosition = 0;  // offset of the call within the caller, shown as 5 hex digits
 };
-
-inline constexpr int exitFailureReport = 255;
-inline constexpr int exitBreak = 254;
-inline constexpr int exitMessageFileUnreadable = 252;
 
 // A console statement of the dialogue failed.
 [[noreturn]] void reportStatementFailure(std::int16_t errorNumber, std::uint16_t statementLine);

@@ -1,6 +1,7 @@
 #include "support/message_file.hpp"
 
 #include "platform/files.hpp"
+#include "support/characters.hpp"
 
 namespace zentob::support {
 
@@ -8,8 +9,6 @@ namespace {
 
 constexpr std::int16_t headerNumber = 2;
 constexpr std::size_t lastTextByte = 78;  // bytes 79 and 80 hold a text file's line end
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool readRecord(int descriptor, char (&record)[messageRecordSize]) {
     const platform::FileReadResult got = platform::readFile(descriptor, record, messageRecordSize);

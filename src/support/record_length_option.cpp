@@ -1,14 +1,12 @@
 #include "support/record_length_option.hpp"
 
+#include "support/characters.hpp"
+
 namespace zentob::support {
 
 namespace {
 
-constexpr std::int16_t errorBadValue = 3070;
-constexpr std::int16_t errorValueTooLarge = 3088;
 constexpr std::uint32_t largestBeforeAnotherDigit = 214748364;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -32,12 +30,12 @@ RecordLengthOption scanRecordLengthOption(std::string_view tail) {
 
         std::uint32_t value = 0;
         while (position < tail.size() && isDigit(tail[position])) {
-            if (value > largestBeforeAnotherDigit) return {defaultRecordLength, errorBadValue};
+            if (value > largestBeforeAnotherDigit) return {defaultRecordLength, errorBadRecordLength};
             value = value * 10 + static_cast<std::uint32_t>(tail[position] - '0');
             ++position;
         }
-        if (value == 0) return {defaultRecordLength, errorBadValue};
-        if (value > largestRecordLength) return {defaultRecordLength, errorValueTooLarge};
+        if (value == 0) return {defaultRecordLength, errorBadRecordLength};
+        if (value > largestRecordLength) return {defaultRecordLength, errorRecordLengthTooLarge};
         return {value, 0};
     }
     return {};

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/error_numbers.hpp"
+
 namespace zentob::support {
 
 inline constexpr std::uint32_t defaultRecordLength = 1024;
@@ -12,7 +14,7 @@ inline constexpr std::uint32_t largestRecordLength = 65527;
 
 struct RecordLengthOption {
     std::uint32_t recordLength = defaultRecordLength;
-    std::int16_t errorNumber = 0;  // 0, or 3070 (zero or too many digits), 3088 (above the largest)
+    std::int16_t errorNumber = 0;  // 0, errorBadRecordLength or errorRecordLengthTooLarge
 };
 
 RecordLengthOption scanRecordLengthOption(std::string_view commandTail);

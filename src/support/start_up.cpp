@@ -1,4 +1,4 @@
-#include <new>
+#include "support/start_up.hpp"
 
 #include "platform/console_handles.hpp"
 #include "platform/process.hpp"
@@ -6,24 +6,10 @@
 #include "support/line_end.hpp"
 #include "support/message_file_path.hpp"
 #include "support/record_length_option.hpp"
-#include "support/run_time.hpp"
 
 namespace zentob::support {
 
-namespace {
-
-constexpr std::int16_t errorRecordBufferNotAllocated = 3071;
-constexpr std::int16_t errorLineEndNotWritten = 3076;
-constexpr std::size_t firstInputBlock = 82;
-constexpr std::size_t inputOvershoot = 2;
-
-std::size_t settledRecordLength = defaultRecordLength;
-RecordBuffer settledRecordBuffer;
-bool consoleOutputConnected = false;
-
-}  // namespace
-
-void startUp(int argc, const char* const* argv) {
+StartUpSettings startUp(int argc, const char* const* argv) {
     // The floating-point unit test and the arithmetic environment have nothing to
     // check here: the extended arithmetic is software and carries its rounding.
     platform::ignoreBrokenPipe();
@@ -33,21 +19,13 @@ void startUp(int argc, const char* const* argv) {
     // counterpart on this platform; those steps always succeed.
     const RecordLengthOption option = scanRecordLengthOption(platform::commandTail(argc, argv));
     if (option.errorNumber != 0) reportFailure(option.errorNumber);
-    settledRecordLength = option.recordLength;
-
-    const std::size_t capacity =
-        (settledRecordLength > firstInputBlock ? settledRecordLength : firstInputBlock) + inputOvershoot;
-    char* bytes = new (std::nothrow) char[capacity];
-    if (bytes == nullptr) reportFailure(errorRecordBufferNotAllocated);
-    settledRecordBuffer = {bytes, capacity};
+    return {option.recordLength};
 }
 
 void normalEnd() {
     // Closing the console output pays the owed line end.
     if (!endPendingLine()) reportFailure(errorLineEndNotWritten);
-    delete[] settledRecordBuffer.bytes;
-    settledRecordBuffer = {};
-    platform::exitProcess(0);
+    platform::exitProcess(exitNormalEnd);
 }
 
 void consoleBreakHandler() {
@@ -56,16 +34,6 @@ void consoleBreakHandler() {
     platform::writeRequest(platform::OutputHandle::standardError, message, sizeof message - 1);
     endPendingLine();
     platform::exitProcess(exitBreak);
-}
-
-std::size_t recordLengthLimit() { return settledRecordLength; }
-
-RecordBuffer recordBuffer() { return settledRecordBuffer; }
-
-void connectConsoleOutput() {
-    if (consoleOutputConnected) return;
-    consoleOutputConnected = true;
-    armPendingLineEnd();
 }
 
 }  // namespace zentob::support

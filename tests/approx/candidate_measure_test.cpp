@@ -10,7 +10,6 @@
 
 #include "approx/mediant_walk.hpp"
 #include "approx/target_values.hpp"
-#include "support/message_file_path.hpp"
 
 namespace zentob::approx {
 namespace {
@@ -27,13 +26,11 @@ namespace {
 }
 
 TEST(CandidateMeasure, EveryStepOfEverySearchIsMeasuredAsTheGeneralArithmeticDoes) {
-    static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
-    support::settleMessageFilePath(environment);
     long steps = 0;
     long rows = 0;
     for (std::int32_t choice = 1; choice <= 3; ++choice) {
         for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            const double target = computeTarget(choice, operand);  // square roots of -9 to -1 are reported
+            const double target = computeTarget(choice, operand);  // the square roots of -9 to -1: not a number
             const CandidateMeasure measure(target);
             SCOPED_TRACE(::testing::Message() << "choice " << choice << " operand " << operand);
             walkMediants(

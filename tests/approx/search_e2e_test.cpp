@@ -5,6 +5,7 @@
 
 #include "dialogue/screen_texts.hpp"
 #include "harness/process_runner.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::testing {
 namespace {
@@ -107,12 +108,12 @@ TEST(Search, ShortRecordLengthSplitsEveryRowBeforeItsErrorField) {
 TEST(Search, RecordLengthsTooShortForTheMenuOrTheHeader) {
     ProcessResult result = session("0\r\n", {"/R42"});
     EXPECT_EQ(result.out, owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(10, 2504));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorRecordTooLong));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
     result = session("3\r\n4\r\n", {"/R57"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + "\r\n" + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(45, 2504));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(tableHeaderLine, support::errorRecordTooLong));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 }  // namespace

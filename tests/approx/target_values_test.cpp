@@ -8,7 +8,6 @@
 #include <mpfr.h>
 
 #include "reference/mpfr_number.hpp"
-#include "support/message_file_path.hpp"
 
 namespace zentob::approx {
 namespace {
@@ -23,21 +22,14 @@ struct TargetCase {
 
 void PrintTo(const TargetCase& c, std::ostream* out) { *out << "choice " << c.choice << " operand " << c.operand; }
 
-class PublishedTargets : public ::testing::TestWithParam<TargetCase> {
-protected:
-    // The square root's report must not read whatever message file this machine has.
-    void SetUp() override {
-        static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
-        support::settleMessageFilePath(environment);
-    }
-};
+class PublishedTargets : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(PublishedTargets, AreReproducedBitForBit) {
     const TargetCase& c = GetParam();
     EXPECT_EQ(bitsOf(computeTarget(c.choice, c.operand)), c.bits) << "choice " << c.choice << " operand " << c.operand;
 }
 
-// choice 3 with a negative operand writes its report; the report is checked end to end.
+// choice 3 with a negative operand yields the default NaN; its report is checked end to end.
 INSTANTIATE_TEST_SUITE_P(
     Table, PublishedTargets,
     ::testing::Values(TargetCase{1, 0, 0x3FF0000000000000}, TargetCase{1, 1, 0x400921FB54442D18},
@@ -49,6 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{3, 0, 0x0000000000000000}, TargetCase{3, 2, 0x3FF6A09E667F3BCD},
                       TargetCase{3, 4, 0x4000000000000000}, TargetCase{3, 99, 0x4023E655EEFE1367},
                       TargetCase{3, -1, 0xFFF8000000000000}));
+
+// Only a negative square root lies outside its routine's domain.
+TEST(DomainOfTheRoutines, IsLeftOnlyByANegativeSquareRoot) {
+    for (std::int32_t operand = -9; operand <= 99; ++operand) {
+        EXPECT_FALSE(isOutsideDomain(1, operand)) << operand;
+        EXPECT_FALSE(isOutsideDomain(2, operand)) << operand;
+        EXPECT_EQ(isOutsideDomain(3, operand), operand < 0) << operand;
+    }
+}
 
 // high:low * 2^-scale, exactly.
 void setFromSignificand(mpfr_ptr value, unsigned long high, unsigned long low, unsigned long scale) {
@@ -73,7 +74,7 @@ public:
 
     double piPower(std::int32_t n) {
         if (n == 0) return 1.0;
-        setFromSignificand(l_, 0xC90FDAA2u, 0x2168C235u, 62);  // piExt, exactly
+        setFromSignificand(l_, 0xC90FDAA2u, 0x2168C235u, 62);  // approx::pi, exactly
         mpfr_log2(l_, l_, MPFR_RNDN);
         mpfr_mul_si(y_, l_, n < 0 ? -n : n, MPFR_RNDN);
         powerOfTwo();
@@ -83,7 +84,7 @@ public:
 
     double ePower(std::int32_t n) {
         if (n == 0) return 1.0;
-        setFromSignificand(l_, 0xB8AA3B29u, 0x5C17F0BCu, 63);  // log2eExt, exactly
+        setFromSignificand(l_, 0xB8AA3B29u, 0x5C17F0BCu, 63);  // approx::log2e, exactly
         mpfr_mul_si(y_, l_, n, MPFR_RNDN);
         powerOfTwo();
         return mpfr_get_d(r_, MPFR_RNDN);

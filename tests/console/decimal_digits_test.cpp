@@ -14,7 +14,6 @@
 
 #include "approx/mediant_walk.hpp"
 #include "approx/target_values.hpp"
-#include "support/message_file_path.hpp"
 
 namespace zentob::console {
 namespace {
@@ -29,8 +28,6 @@ namespace {
 }
 
 TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
-    static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
-    support::settleMessageFilePath(environment);
     long rows = 0;
     for (std::int32_t choice = 1; choice <= 3; ++choice) {
         for (std::int32_t operand = -9; operand <= 99; ++operand) {

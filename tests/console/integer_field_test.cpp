@@ -6,8 +6,8 @@
 namespace zentob::console {
 namespace {
 
-constexpr std::int16_t fails2514 = 2514;
-constexpr std::int16_t fails2530 = 2530;
+constexpr std::int16_t notAllowed = support::errorCharacterNotAllowed;  // a character the field cannot hold
+constexpr std::int16_t signLast = support::errorSignInLastColumn;     // a sign in the last column
 
 struct Outcome {
     std::int32_t value;
@@ -47,20 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"0", value(0), value(0)}, FieldCase{"1", value(1), value(1)},
                       FieldCase{"9", value(9), value(9)}, FieldCase{"12", value(1), value(12)},
                       FieldCase{"99", value(9), value(99)}, FieldCase{"100", value(1), value(10)},
-                      FieldCase{"07", value(0), value(7)}, FieldCase{"-", failure(fails2530), failure(fails2514)},
-                      FieldCase{"-5", failure(fails2530), value(-5)}, FieldCase{"-9", failure(fails2530), value(-9)},
-                      FieldCase{"-0", failure(fails2530), value(0)}, FieldCase{"+7", failure(fails2530), value(7)},
+                      FieldCase{"07", value(0), value(7)}, FieldCase{"-", failure(signLast), failure(notAllowed)},
+                      FieldCase{"-5", failure(signLast), value(-5)}, FieldCase{"-9", failure(signLast), value(-9)},
+                      FieldCase{"-0", failure(signLast), value(0)}, FieldCase{"+7", failure(signLast), value(7)},
                       FieldCase{"5 ", value(5), value(5)}, FieldCase{" 5", value(0), value(5)},
-                      FieldCase{"\t5", value(0), value(5)}, FieldCase{" -", value(0), failure(fails2530)},
-                      FieldCase{"- 5", failure(fails2530), failure(fails2514)},
-                      FieldCase{"x", failure(fails2514), failure(fails2514)},
-                      FieldCase{"1x", value(1), failure(fails2514)}, FieldCase{"1.5", value(1), failure(fails2514)},
-                      FieldCase{"1-", value(1), failure(fails2514)}, FieldCase{",", value(0), value(0)},
+                      FieldCase{"\t5", value(0), value(5)}, FieldCase{" -", value(0), failure(signLast)},
+                      FieldCase{"- 5", failure(signLast), failure(notAllowed)},
+                      FieldCase{"x", failure(notAllowed), failure(notAllowed)},
+                      FieldCase{"1x", value(1), failure(notAllowed)}, FieldCase{"1.5", value(1), failure(notAllowed)},
+                      FieldCase{"1-", value(1), failure(notAllowed)}, FieldCase{",", value(0), value(0)},
                       FieldCase{",7", value(0), value(0)}, FieldCase{"7,", value(7), value(7)},
-                      FieldCase{"-,", failure(fails2530), failure(fails2514)},
-                      FieldCase{"5\x1a", value(5), failure(fails2514)},
-                      FieldCase{std::string("\0", 1), failure(fails2514), failure(fails2514)},
-                      FieldCase{"+", failure(fails2530), failure(fails2514)},
+                      FieldCase{"-,", failure(signLast), failure(notAllowed)},
+                      FieldCase{"5\x1a", value(5), failure(notAllowed)},
+                      FieldCase{std::string("\0", 1), failure(notAllowed), failure(notAllowed)},
+                      FieldCase{"+", failure(signLast), failure(notAllowed)},
                       FieldCase{"\t\t", value(0), value(0)}));
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/record_buffer.hpp"
 #include "support/message_file_path.hpp"
-#include "support/run_time.hpp"
+#include "support/start_up.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::console {
 namespace {
@@ -35,7 +37,7 @@ void startWithRecordLength(const char* option) {
     static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
     support::settleMessageFilePath(environment);
     const char* const argv[] = {"zentob", option, nullptr};
-    support::startUp(2, argv);
+    prepareRecordBuffer(support::startUp(2, argv).recordLength);
 }
 
 TEST(TableRow, LimitOfFortySplitsTheRowIntoThreeRecords) {
@@ -59,14 +61,14 @@ TEST(TableRowDeathTest, FieldTooWideForAnyRecordFailsAfterEndingTheEmptyRecord) 
             startWithRecordLength("/R11");
             writeTableRow(57, 3, 1, 3.0, 0.5);
         },
-        ::testing::ExitedWithCode(255), "Error at line 57 in ZENTOB    Error number 2504");
+        ::testing::ExitedWithCode(support::exitFailureReport), "Error at line 57 in ZENTOB    Error number 2504");
     // With room for the integers but not for a real field, both integers are written first.
     EXPECT_EXIT(
         {
             startWithRecordLength("/R25");
             const std::string out = capturedOutput([] { writeTableRow(57, 3, 1, 3.0, 0.5); });
         },
-        ::testing::ExitedWithCode(255), "Error at line 57 in ZENTOB    Error number 2504");
+        ::testing::ExitedWithCode(support::exitFailureReport), "Error at line 57 in ZENTOB    Error number 2504");
 }
 
 }  // namespace

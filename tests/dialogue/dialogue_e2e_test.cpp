@@ -4,6 +4,7 @@
 
 #include "dialogue/screen_texts.hpp"
 #include "harness/process_runner.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::testing {
 namespace {
@@ -64,29 +65,41 @@ TEST_P(ReadFailure, EndsWithTheStatementReport) {
     const std::string shown = c.statementLine == 15 ? menuAndPrompt : menuAndPrompt + operandPrompt;
     EXPECT_EQ(result.out, shown + owedLineEnd);
     EXPECT_EQ(result.err, statementFailure(c.statementLine, c.errorNumber));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFailure,
-    ::testing::Values(ReadFailureCase{"EmptyInput", "", 15, -1},
-                      ReadFailureCase{"EndOfInputAtTheInteger", "5\r\n", 18, -1},
-                      ReadFailureCase{"EndOfFileCharacterFirst", std::string("\x1a") + "0\r\n", 15, -1},
-                      ReadFailureCase{"SignInLastColumnOfChoice", "-5\r\n", 15, 2530},
-                      ReadFailureCase{"LetterAtChoice", "x\r\n", 15, 2514},
-                      ReadFailureCase{"SignAloneAtInteger", "5\r\n-\r\n", 18, 2514},
-                      ReadFailureCase{"BlankThenSignAtInteger", "5\r\n -\r\n", 18, 2530},
-                      ReadFailureCase{"PointAtInteger", "5\r\n1.5\r\n", 18, 2514},
-                      ReadFailureCase{"EndOfFileCharacterInInteger", std::string("5\r\n5\x1a\r\n"), 18, 2514},
-                      ReadFailureCase{"CarriageReturnInsideTheRecord", "5\r7\r\n5\r7\r\n", 18, 2514},
-                      ReadFailureCase{"LastLineWithoutLineEnd", "0", 15, 3023},
-                      ReadFailureCase{"LineFeedOnlyLineEnds", "5\n3\n0\n", 15, 3023},
-                      ReadFailureCase{"LoneCarriageReturnAtTheEnd", "0\r", 15, 3023},
-                      ReadFailureCase{"LineFeedOnlyBeyondTheLimit", std::string(1100, '\n'), 15, 3024},
-                      ReadFailureCase{"LineLongerThanTheLimit", std::string(1025, '0') + "\r\n", 15, 3024},
-                      ReadFailureCase{"EndOfFileCharacterInALongLine", std::string(90, '0') + "\x1a" + "\r\n", 15,
-                                      -1},
-                      ReadFailureCase{"LongLineEndingWithoutLineEnd", std::string(90, '0'), 15, 3023}),
+    ::testing::Values(ReadFailureCase{"EmptyInput", "", choiceReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"EndOfInputAtTheInteger", "5\r\n", operandReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"EndOfFileCharacterFirst", std::string("\x1a") + "0\r\n",
+                                      choiceReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"SignInLastColumnOfChoice", "-5\r\n",
+                                      choiceReadLine, support::errorSignInLastColumn},
+                      ReadFailureCase{"LetterAtChoice", "x\r\n", choiceReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"SignAloneAtInteger", "5\r\n-\r\n",
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"BlankThenSignAtInteger", "5\r\n -\r\n",
+                                      operandReadLine, support::errorSignInLastColumn},
+                      ReadFailureCase{"PointAtInteger", "5\r\n1.5\r\n",
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"EndOfFileCharacterInInteger", std::string("5\r\n5\x1a\r\n"),
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"CarriageReturnInsideTheRecord", "5\r7\r\n5\r7\r\n",
+                                      operandReadLine, support::errorCharacterNotAllowed},
+                      ReadFailureCase{"LastLineWithoutLineEnd", "0", choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LineFeedOnlyLineEnds", "5\n3\n0\n",
+                                      choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LoneCarriageReturnAtTheEnd", "0\r",
+                                      choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LineFeedOnlyBeyondTheLimit", std::string(1100, '\n'),
+                                      choiceReadLine, support::errorLineTooLong},
+                      ReadFailureCase{"LineLongerThanTheLimit", std::string(1025, '0') + "\r\n",
+                                      choiceReadLine, support::errorLineTooLong},
+                      ReadFailureCase{"EndOfFileCharacterInALongLine", std::string(90, '0') + "\x1a" + "\r\n",
+                                      choiceReadLine, support::errorEndOfInput},
+                      ReadFailureCase{"LongLineEndingWithoutLineEnd", std::string(90, '0'),
+                                      choiceReadLine, support::errorInputEndsInsideLine}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, LinesUpToTheLimitAreReadWhole) {
@@ -113,8 +126,8 @@ TEST(Dialogue, RecordLengthOptionMovesTheLongestLine) {
     const ProcessResult accepted = run(std::string(100, '0') + "\r\n", InputKind::pipe, {"/R100"});
     EXPECT_EQ(accepted.exitCode, 0);
     const ProcessResult refused = run(std::string(101, '0') + "\r\n", InputKind::pipe, {"/R100"});
-    EXPECT_EQ(refused.err, statementFailure(15, 3024));
-    EXPECT_EQ(refused.exitCode, 255);
+    EXPECT_EQ(refused.err, statementFailure(choiceReadLine, support::errorLineTooLong));
+    EXPECT_EQ(refused.exitCode, support::exitFailureReport);
 }
 
 TEST(Dialogue, FilePipeAndByteByBytePipeReadTheSameRecords) {
@@ -124,7 +137,7 @@ TEST(Dialogue, FilePipeAndByteByBytePipeReadTheSameRecords) {
     const ProcessResult fromSlowPipe = run(input, InputKind::pipeByteByByte);
     EXPECT_EQ(fromPipe.out,
               menuAndPrompt + operandPrompt + choicePrompt + operandPrompt + choicePrompt + owedLineEnd);
-    EXPECT_EQ(fromPipe.err, statementFailure(15, -1));
+    EXPECT_EQ(fromPipe.err, statementFailure(choiceReadLine, -1));
     for (const ProcessResult* other : {&fromFile, &fromSlowPipe}) {
         EXPECT_EQ(other->out, fromPipe.out);
         EXPECT_EQ(other->err, fromPipe.err);
@@ -143,13 +156,13 @@ TEST(Dialogue, InputFromDevNullOrClosedIsTheEndOfInput) {
     for (const InputKind kind : {InputKind::devNull}) {
         const ProcessResult result = run("", kind);
         EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-        EXPECT_EQ(result.err, statementFailure(15, -1));
-        EXPECT_EQ(result.exitCode, 255);
+        EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1));
+        EXPECT_EQ(result.exitCode, support::exitFailureReport);
     }
     const ProcessResult closed = run("", InputKind::closed);
     EXPECT_EQ(closed.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(closed.err, statementFailure(15, 3087));
-    EXPECT_EQ(closed.exitCode, 255);
+    EXPECT_EQ(closed.err, statementFailure(choiceReadLine, support::errorReadFailed));
+    EXPECT_EQ(closed.exitCode, support::exitFailureReport);
 }
 
 }  // namespace

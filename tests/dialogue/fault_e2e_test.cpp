@@ -8,6 +8,7 @@
 
 #include "dialogue/screen_texts.hpp"
 #include "harness/process_runner.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::testing {
 namespace {
@@ -25,8 +26,8 @@ bool isPrefixOf(const std::string& prefix, const std::string& whole) {
 
 TEST(BrokenOutput, PipeWithoutReaderFailsTheFirstRecord) {
     const ProcessResult result = runZentob({.input = "0\r\n", .outputKind = OutputKind::pipeWithoutReader});
-    EXPECT_EQ(result.err, statementFailure(10, 3032));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorLineAdvanceNotWritten));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(BrokenOutput, PipeClosedInTheMiddleOfTheLongestTable) {
@@ -36,8 +37,9 @@ TEST(BrokenOutput, PipeClosedInTheMiddleOfTheLongestTable) {
     spec.closeOutputAfter = 300000;
     const ProcessResult result = runZentob(spec);
     EXPECT_TRUE(isPrefixOf(result.out, longestTableOutput()));
-    EXPECT_TRUE(result.err == statementFailure(57, 3032) || result.err == statementFailure(57, 3033)) << result.err;
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_TRUE(result.err == statementFailure(tableRowLine, support::errorLineAdvanceNotWritten) ||
+                result.err == statementFailure(tableRowLine, support::errorTextNotWritten)) << result.err;
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(BrokenOutput, BreakInTheMiddleOfTheLongestTablePaysTheLineEndOnce) {
@@ -46,7 +48,7 @@ TEST(BrokenOutput, BreakInTheMiddleOfTheLongestTablePaysTheLineEndOnce) {
     spec.interruptAfterOutputBytes = 300000;
     const ProcessResult result = runZentob(spec);
     EXPECT_EQ(result.err, "\r\nExecution terminated because of CTRL-BREAK\r\n");
-    EXPECT_EQ(result.exitCode, 254);
+    EXPECT_EQ(result.exitCode, support::exitBreak);
     ASSERT_GE(result.out.size(), 2u);
     EXPECT_EQ(result.out.substr(result.out.size() - 2), "\r\n");
     const std::string beforeBreak = result.out.substr(0, result.out.size() - 2);
@@ -57,29 +59,29 @@ TEST(BrokenOutput, BreakInTheMiddleOfTheLongestTablePaysTheLineEndOnce) {
 TEST(HostileInput, DirectoryOnStandardInputIsAFailedRead) {
     const ProcessResult result = runZentob({.inputKind = InputKind::directory});
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(15, 3087));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorReadFailed));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(HostileInput, SeveralMegabytesOnOneLineAreRefusedWithoutReadingThemAll) {
     const ProcessResult result = runZentob({.input = std::string(8 << 20, '7') + "\r\n0\r\n"});
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(15, 3024));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorLineTooLong));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(HostileInput, NulBytesAreOrdinaryCharacters) {
     ProcessResult result = runZentob({.input = std::string("\0\r\n", 3)});
-    EXPECT_EQ(result.err, statementFailure(15, 2514));
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorCharacterNotAllowed));
     result = runZentob({.input = std::string("4\0\r\n\0\0\r\n", 8)});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(18, 2514));
+    EXPECT_EQ(result.err, statementFailure(operandReadLine, support::errorCharacterNotAllowed));
 }
 
 TEST(HostileInput, EndOfFileCharacterWhereverTheReaderTreatsItDifferently) {
     // First byte of a later line: the end of input.
     ProcessResult result = runZentob({.input = "5\r\n\x1a" "7\r\n"});
-    EXPECT_EQ(result.err, statementFailure(18, -1));
+    EXPECT_EQ(result.err, statementFailure(operandReadLine, -1));
     // Inside the first block, after the first byte: an ordinary character.
     result = runZentob({.input = "4\x1a\r\n1\r\n0\r\n"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + choicePrompt + owedLineEnd);
@@ -90,7 +92,7 @@ TEST(HostileInput, EndOfFileCharacterWhereverTheReaderTreatsItDifferently) {
     EXPECT_EQ(result.exitCode, 0);
     // In the byte-by-byte part of a long line: the end of input.
     result = runZentob({.input = "4" + std::string(85, ' ') + "\x1a\r\n1\r\n0\r\n"});
-    EXPECT_EQ(result.err, statementFailure(15, -1));
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1));
 }
 
 TEST(HostileInput, BinaryGarbageEndsWithAReportNeverACrash) {
@@ -101,8 +103,8 @@ TEST(HostileInput, BinaryGarbageEndsWithAReportNeverACrash) {
         const ProcessResult result = runZentob({.input = garbage});
         EXPECT_EQ(result.signalNumber, 0);
         EXPECT_FALSE(result.timedOut);
-        EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 255) << result.exitCode;
-        if (result.exitCode == 255) {
+        EXPECT_TRUE(result.exitCode == 0 || result.exitCode == support::exitFailureReport) << result.exitCode;
+        if (result.exitCode == support::exitFailureReport) {
             EXPECT_TRUE(result.err.find("\r\nError at line 1") != std::string::npos) << result.err;
         }
     }
@@ -123,8 +125,8 @@ TEST_P(SmallRecordLength, LongestLineAndTheFirstTooLong) {
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + choicePrompt + owedLineEnd) << c.option;
     EXPECT_EQ(result.exitCode, 0) << c.option;
     result = runZentob({.arguments = {c.option}, .input = "4" + std::string(c.longestLine, ' ') + "\r\n1\r\n0\r\n"});
-    EXPECT_EQ(result.err, statementFailure(15, 3024)) << c.option;
-    EXPECT_EQ(result.exitCode, 255) << c.option;
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, support::errorLineTooLong)) << c.option;
+    EXPECT_EQ(result.exitCode, support::exitFailureReport) << c.option;
 }
 
 // Below 82 a line that ends within the first block of 82 bytes is still taken whole.
@@ -135,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, SmallRecordLength,
 TEST(SmallRecordLengthOutput, LimitOfOneFailsTheFirstRecordAndSeventyTwoSplitsTheRows) {
     ProcessResult result = runZentob({.arguments = {"/R1"}, .input = "0\r\n"});
     EXPECT_EQ(result.out, owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(10, 2504));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorRecordTooLong));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
     result = runZentob({.arguments = {"/R72"}, .input = "3\r\n4\r\n0\r\n"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + tableHeader +
                               "\r\n          2           1       2.00000000000000000" +
@@ -151,8 +153,9 @@ ProcessResult withMessageFile(const std::string& path, const std::string& input 
     return runZentob(spec);
 }
 
-const std::string unreadable = statementFailure(15, -1).substr(0, statementFailure(15, -1).size() - 2) +
-                               "\r\nError in reading error messages file\r\n";
+const std::string endOfInputReport = statementFailure(choiceReadLine, support::errorEndOfInput);
+const std::string unreadable =
+    endOfInputReport.substr(0, endOfInputReport.size() - 2) + "\r\nError in reading error messages file\r\n";
 
 TEST(OddMessageFiles, FifoWithNothingBehindItDoesNotHangTheReport) {
     const std::string path = temporaryFile("");
@@ -162,25 +165,25 @@ TEST(OddMessageFiles, FifoWithNothingBehindItDoesNotHangTheReport) {
     ::unlink(path.c_str());
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.err, unreadable);
-    EXPECT_EQ(result.exitCode, 252);
+    EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
 }
 
 TEST(OddMessageFiles, EmptyFileAndManyMegabytesWithoutTheNumber) {
     ProcessResult result = withMessageFile(temporaryFile(""));
     EXPECT_EQ(result.err, unreadable);
-    EXPECT_EQ(result.exitCode, 252);
+    EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
     std::string big = messageRecord("2 header");
     for (int i = 0; i < 60000; ++i) big += messageRecord("7 not the number you want.");
     result = withMessageFile(temporaryFile(big));
     EXPECT_EQ(result.err, unreadable);
-    EXPECT_EQ(result.exitCode, 252);
+    EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
 }
 
 TEST(OddMessageFiles, BytesAboveAsciiAndControlCharactersAreShownAsTheyAre) {
     const std::string text = "caf\xc3\xa9 \x01\x1b[0m \xff";
     const ProcessResult result = withMessageFile(temporaryFile(messageRecord("2 h") + messageRecord("-1 " + text + ".")));
-    EXPECT_EQ(result.err, statementFailure(15, -1) + "      " + text + "\r\n");
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      " + text + "\r\n");
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ inline const std::string owedLineEnd = "\r\n";
 inline const std::string tableHeader = "\r\n\r\n  Numerator Denominator       Ratio                 Error";
 inline const std::string tableEnd = "\r\n";
 
+// The dialogue's statements that a report names by line.
+inline constexpr int menuTitleLine = 10;
+inline constexpr int choiceReadLine = 15;
+inline constexpr int operandReadLine = 18;
+inline constexpr int tableHeaderLine = 45;
+inline constexpr int tableRowLine = 57;
+
 inline std::string statementFailure(int statementLine, int errorNumber) {
     return "\r\nError at line " + std::to_string(statementLine) + " in ZENTOB    Error number " +
            std::to_string(errorNumber) + "\r\n";

@@ -5,6 +5,7 @@
 
 #include "dialogue/screen_texts.hpp"
 #include "harness/terminal_runner.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST(Terminal, InterruptAtTheChoicePromptEndsWithTheBreakMessage) {
     ASSERT_FALSE(result.timedOut);
     // Standard error is the terminal too: the message, then the owed line end.
     EXPECT_EQ(withoutInterruptEcho(result.screen), menuAndPrompt + breakMessage + owedLineEnd);
-    EXPECT_EQ(result.exitCode, 254);
+    EXPECT_EQ(result.exitCode, support::exitBreak);
     EXPECT_EQ(result.signalNumber, 0);
 }
 
@@ -99,7 +100,7 @@ TEST(Terminal, InterruptWhileTheIntegerIsBeingTyped) {
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(withoutInterruptEcho(result.screen), menuAndPrompt + "2\n" + operandPrompt + "5" + breakMessage +
                                                        owedLineEnd);
-    EXPECT_EQ(result.exitCode, 254);
+    EXPECT_EQ(result.exitCode, support::exitBreak);
 }
 
 TEST(Terminal, EndOfFileCharacterOnAnEmptyLineIsTheEndOfInput) {
@@ -108,8 +109,8 @@ TEST(Terminal, EndOfFileCharacterOnAnEmptyLineIsTheEndOfInput) {
     const TerminalResult result = session.finish();
     ASSERT_FALSE(result.timedOut);
     // Not echoed; the report follows the prompt directly, then the owed line end.
-    EXPECT_EQ(result.screen, menuAndPrompt + statementFailure(15, -1) + owedLineEnd);
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.screen, menuAndPrompt + statementFailure(choiceReadLine, -1) + owedLineEnd);
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(Terminal, EndOfFileCharacterAfterTheIntegerPrompt) {
@@ -118,8 +119,8 @@ TEST(Terminal, EndOfFileCharacterAfterTheIntegerPrompt) {
     answer(session, operandPrompt, "\x04");
     const TerminalResult result = session.finish();
     ASSERT_FALSE(result.timedOut);
-    EXPECT_EQ(result.screen, menuAndPrompt + "1\n" + operandPrompt + statementFailure(18, -1) + owedLineEnd);
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.screen, menuAndPrompt + "1\n" + operandPrompt + statementFailure(operandReadLine, -1) + owedLineEnd);
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 }  // namespace

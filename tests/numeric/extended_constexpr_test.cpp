@@ -49,7 +49,7 @@ static_assert(absolute(negate(ten)) == ten);
 static_assert(isLess(one, two) && isLessEqual(one, one) && isEqual(zero(false), zero(true)) && isGreater(two, one));
 static_assert(!isLess(defaultNaN(), one) && !isEqual(defaultNaN(), defaultNaN()));
 static_assert(isNaN(defaultNaN()) && isInfinite(infinity(true)) && isZero(zero(true)) && signBit(zero(true)));
-static_assert(roundAndPack(WideValue{false, 0, 0x8000'0000'0000'0000, 0, false}, Rounding::toNearestEven) == one);
+static_assert(roundAndPack(UnroundedValue{false, 0, 0x8000'0000'0000'0000, 0, false}, Rounding::toNearestEven) == one);
 
 // A table of powers of ten, each rounded toward zero, built at compile time.
 constexpr std::array<Extended, 28> powersOfTen = [] {

@@ -231,47 +231,33 @@ TEST(ExtendedX87, ComparisonCatchesAMisroundedResult) {
 #endif
 }
 
-TEST(ExtendedX87, Add) {
+// Each operation over its own sample, in every rounding mode.
+struct OperationSample {
+    Operation operation;
+    std::uint64_t seed;
+};
+
+void PrintTo(const OperationSample& sample, std::ostream* out) { *out << testing::operationName(sample.operation); }
+
+class ExtendedX87Operation : public ::testing::TestWithParam<OperationSample> {};
+
+TEST_P(ExtendedX87Operation, AgreesInEveryRoundingMode) {
     ZENTOB_REQUIRE_X87();
 #if ZENTOB_HAVE_X87
-    checkOperation(Operation::add, 1000);
+    checkOperation(GetParam().operation, GetParam().seed);
 #endif
 }
 
-TEST(ExtendedX87, Subtract) {
-    ZENTOB_REQUIRE_X87();
-#if ZENTOB_HAVE_X87
-    checkOperation(Operation::subtract, 2000);
-#endif
-}
-
-TEST(ExtendedX87, Multiply) {
-    ZENTOB_REQUIRE_X87();
-#if ZENTOB_HAVE_X87
-    checkOperation(Operation::multiply, 3000);
-#endif
-}
-
-TEST(ExtendedX87, Divide) {
-    ZENTOB_REQUIRE_X87();
-#if ZENTOB_HAVE_X87
-    checkOperation(Operation::divide, 4000);
-#endif
-}
-
-TEST(ExtendedX87, SquareRoot) {
-    ZENTOB_REQUIRE_X87();
-#if ZENTOB_HAVE_X87
-    checkOperation(Operation::squareRoot, 5000);
-#endif
-}
-
-TEST(ExtendedX87, RoundToIntegral) {
-    ZENTOB_REQUIRE_X87();
-#if ZENTOB_HAVE_X87
-    checkOperation(Operation::roundToIntegral, 6000);
-#endif
-}
+INSTANTIATE_TEST_SUITE_P(Operations, ExtendedX87Operation,
+                         ::testing::Values(OperationSample{Operation::add, 1000},
+                                           OperationSample{Operation::subtract, 2000},
+                                           OperationSample{Operation::multiply, 3000},
+                                           OperationSample{Operation::divide, 4000},
+                                           OperationSample{Operation::squareRoot, 5000},
+                                           OperationSample{Operation::roundToIntegral, 6000}),
+                         [](const ::testing::TestParamInfo<OperationSample>& info) {
+                             return std::string(testing::operationName(info.param.operation));
+                         });
 
 TEST(ExtendedX87, ToDouble) {
     ZENTOB_REQUIRE_X87();
@@ -370,7 +356,7 @@ TEST(ExtendedX87, Comparisons) {
         if (gen.chance(5) && !isNaN(a) && !isInfinite(a) && !isZero(a)) {
             b = a;
             b.significand += gen.chance(50) ? 1 : -1;  // neighbours
-            if ((b.significand >> 63) == 0 && (b.signExponent & 0x7FFF) != 0) b = a;
+            if ((b.significand >> 63) == 0 && exponentField(b) != 0) b = a;
         }
         volatile long double x = toNative(a);
         volatile long double y = toNative(b);

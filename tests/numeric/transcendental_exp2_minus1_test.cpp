@@ -73,22 +73,22 @@ TEST(Exp2Minus1, AgreesWithMpfrOnARandomSampleOfTheDomain) {
     }
 }
 
-// Every half fraction f/2 that powers of piExt and of e reach for operands -9 to
-// 99, formed by MPFR alone at 64 bits: y = L * |n| (L = log2 piExt rounded) or
-// y = n * log2eExt, k = floor(y), f = y - k exactly.
+// Every half fraction f/2 that powers of pi and of e reach for operands -9 to
+// 99, formed by MPFR alone at 64 bits: y = L * |n| (L = log2 pi rounded) or
+// y = n * log2e, k = floor(y), f = y - k exactly.
 std::vector<Extended> argumentsReachedByThePowers() {
     std::vector<Extended> arguments;
-    MpfrNumber piExt(64), log2eExt(64), logOfPi(64), y(64), whole(64), fraction(64);
-    testing::setFromExtended(piExt, normalExtended(0xC90FDAA22168C235, 1));
-    testing::setFromExtended(log2eExt, normalExtended(0xB8AA3B295C17F0BC, 0));
-    mpfr_log2(logOfPi, piExt, MPFR_RNDN);
+    MpfrNumber pi(64), log2e(64), logOfPi(64), y(64), whole(64), fraction(64);
+    testing::setFromExtended(pi, normalExtended(0xC90FDAA22168C235, 1));
+    testing::setFromExtended(log2e, normalExtended(0xB8AA3B295C17F0BC, 0));
+    mpfr_log2(logOfPi, pi, MPFR_RNDN);
     for (int n = -9; n <= 99; ++n) {
         if (n == 0) continue;
         for (const bool ofPi : {true, false}) {
             if (ofPi) {
                 mpfr_mul_si(y, logOfPi, n < 0 ? -n : n, MPFR_RNDN);
             } else {
-                mpfr_mul_si(y, log2eExt, n, MPFR_RNDN);
+                mpfr_mul_si(y, log2e, n, MPFR_RNDN);
             }
             mpfr_floor(whole, y);
             if (mpfr_sub(fraction, y, whole, MPFR_RNDN) != 0) throw std::string("f = y - k must be exact");

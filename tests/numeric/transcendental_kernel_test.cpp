@@ -39,8 +39,8 @@ TYPED_TEST(TranscendentalKernel, Log2StaysWithinItsErrorBound) {
     std::mt19937_64 random(21);
     double worst = 0;
     for (const Extended x : testing::log2Arguments(random, 6000)) {
-        const NormalisedPositive normalised = transcendental_detail::normalise(x);
-        if (normalised.significand == transcendental_detail::integerBit) continue;  // answered exactly elsewhere
+        const NormalisedPositive normalised = normalisedPositive(x);
+        if (normalised.significand == integerBit) continue;  // answered exactly elsewhere
         MpfrNumber argument(64), exact(64 * N + 200);
         testing::setFromExtended(argument, x);
         mpfr_log2(exact, argument, MPFR_RNDN);
@@ -62,7 +62,7 @@ TYPED_TEST(TranscendentalKernel, Exp2Minus1StaysWithinItsErrorBound) {
         MpfrNumber argument(64), exact(64 * N + 200);
         testing::setFromExtended(argument, x);
         mpfr_exp2m1(exact, argument, MPFR_RNDN);
-        const double error = errorInUnits(exp2Minus1Kernel<N>(transcendental_detail::normalise(x)), exact);
+        const double error = errorInUnits(exp2Minus1Kernel<N>(normalisedPositive(x)), exact);
         ASSERT_LT(error, 12.0) << testing::describe(x);
         worst = std::max(worst, error);
     }

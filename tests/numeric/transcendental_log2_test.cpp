@@ -61,10 +61,10 @@ TEST(Log2, PseudoDenormalIsReadAsItsValue) {
 }
 
 TEST(Log2, OfTheProgramsPiIsTheStoredLogarithm) {
-    const Extended piExt = normalExtended(0xC90FDAA22168C235, 1);
+    const Extended pi = normalExtended(0xC90FDAA22168C235, 1);
     const Extended expected = normalExtended(0xD36439A4C6EFBAD9, 0);
-    EXPECT_EQ(referenceLog2(piExt), expected);
-    EXPECT_EQ(log2(piExt), expected) << describe(log2(piExt));
+    EXPECT_EQ(referenceLog2(pi), expected);
+    EXPECT_EQ(log2(pi), expected) << describe(log2(pi));
 }
 
 TEST(Log2, NeighboursOfOneKeepFullRelativeAccuracy) {

@@ -124,7 +124,6 @@ TYPED_TEST(WideFloatArithmetic, DifferenceIsWithinOneUnitOfItsLastPlace) {
         setFromWide(mb, b);
         mpfr_add(exact, ma, mb, MPFR_RNDN);  // exact: exponents within 64N + 150
         ASSERT_TRUE(withinOneUnit(add(a, b), exact)) << "trial " << trial << " kind " << kind;
-        ASSERT_TRUE(withinOneUnit(subtract(a, negated(b)), exact)) << "trial " << trial;
     }
 }
 
@@ -132,8 +131,10 @@ TYPED_TEST(WideFloatArithmetic, EqualAndOppositeCancelToZero) {
     constexpr std::size_t N = TypeParam::value;
     std::mt19937_64 random(14);
     const auto a = randomWide<N>(random, 50);
-    EXPECT_TRUE(add(a, negated(a)).isZero());
-    EXPECT_TRUE(subtract(a, a).isZero());
+    auto opposite = a;
+    opposite.negative = !a.negative;
+    EXPECT_TRUE(add(a, opposite).isZero());
+    EXPECT_TRUE(add(opposite, a).isZero());
 }
 
 TYPED_TEST(WideFloatArithmetic, FarSmallerAddendLeavesTheLargerWithinOneUnit) {
@@ -192,16 +193,16 @@ TYPED_TEST(WideFloatArithmetic, IntegersAreExact) {
 
 TEST(WideFloatRoundingInput, TopTwoLimbsCarryTheValueAndTheRestIsSticky) {
     WideFloat<4> value{true, -5, {0, 0, 0x0123456789ABCDEF, 0x8000000000000001}};
-    WideValue packed = toWideValue(value);
+    UnroundedValue packed = toUnroundedValue(value);
     EXPECT_TRUE(packed.negative);
     EXPECT_EQ(packed.exponent, -5);
     EXPECT_EQ(packed.high, 0x8000000000000001u);
     EXPECT_EQ(packed.low, 0x0123456789ABCDEFu);
     EXPECT_FALSE(packed.sticky);
     value.limbs[0] = 1;
-    EXPECT_TRUE(toWideValue(value).sticky);
+    EXPECT_TRUE(toUnroundedValue(value).sticky);
     value.limbs[0] = 0;
-    EXPECT_TRUE(toWideValue(value, true).sticky);
+    EXPECT_TRUE(toUnroundedValue(value, true).sticky);
 }
 
 TEST(WideConstants, AreTheTrueConstantsTruncatedToTheWidestPrecision) {

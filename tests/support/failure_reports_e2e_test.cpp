@@ -4,6 +4,7 @@
 
 #include "dialogue/screen_texts.hpp"
 #include "harness/process_runner.hpp"
+#include "support/error_numbers.hpp"
 
 namespace zentob::testing {
 namespace {
@@ -22,17 +23,17 @@ TEST(MessageFile, EndOfInputShowsTheQuotedTextOfRecordMinusOne) {
         runWithMessages("", header + messageRecord("3023 other.") + messageRecord("-1\"No more input\""));
     EXPECT_EQ(result.err, "\r\nError at line 15 in ZENTOB    Error number -1\r\n      No more input\r\n");
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(MessageFile, EndOfInputAtTheIntegerWithAndWithoutTheFile) {
     const ProcessResult without = runZentob({.input = "5\r\n"});
     EXPECT_EQ(without.err, "\r\nError at line 18 in ZENTOB    Error number -1\r\n");
     EXPECT_EQ(without.out, menuAndPrompt + operandPrompt + owedLineEnd);
-    EXPECT_EQ(without.exitCode, 255);
+    EXPECT_EQ(without.exitCode, support::exitFailureReport);
     const ProcessResult with = runWithMessages("5\r\n", header + messageRecord("65535 Input has ended."));
     EXPECT_EQ(with.err, "\r\nError at line 18 in ZENTOB    Error number -1\r\n      Input has ended\r\n");
-    EXPECT_EQ(with.exitCode, 255);
+    EXPECT_EQ(with.exitCode, support::exitFailureReport);
 }
 
 struct UnreadableCase {
@@ -49,7 +50,7 @@ TEST_P(UnreadableMessageFile, EndsTheReportWithExitCode252) {
     EXPECT_EQ(result.err,
               "\r\nError at line 15 in ZENTOB    Error number -1\r\nError in reading error messages file\r\n");
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
-    EXPECT_EQ(result.exitCode, 252);
+    EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +84,7 @@ TEST(MessageFile, TheShippedFileHasATextForEveryReport) {
     EXPECT_NE(result.err.find("Error in F@SQ4     Error number 1025\r\n      "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Error at line 15 in ZENTOB    Error number -1\r\n      "), std::string::npos)
         << result.err;
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(MessageFile, VariableNameIgnoresLetterCaseAndTrailingBlanks) {
@@ -99,8 +100,8 @@ TEST(MessageFile, DirectoryOrMissingFileGivesAReportWithoutText) {
         ProcessSpec spec;
         spec.messageFile = path;
         const ProcessResult result = runZentob(spec);
-        EXPECT_EQ(result.err, statementFailure(15, -1)) << path;
-        EXPECT_EQ(result.exitCode, 255) << path;
+        EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1)) << path;
+        EXPECT_EQ(result.exitCode, support::exitFailureReport) << path;
     }
 }
 
@@ -115,7 +116,7 @@ TEST(RoutineError, UnreadableMessageFileEndsTheProgramEvenForARoutineError) {
     const ProcessResult result = runWithMessages("3\r\n-4\r\n0\r\n", header);
     EXPECT_EQ(result.err, "\r\nError in F@SQ4     Error number 1025\r\nError in reading error messages file\r\n");
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + owedLineEnd);
-    EXPECT_EQ(result.exitCode, 252);
+    EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
 }
 
 struct StartUpCase {
@@ -136,7 +137,7 @@ TEST_P(StartUpOption, SetsTheLongestInputLineOrFailsBeforeAnyOutput) {
         const ProcessResult result = runZentob({.arguments = c.arguments, .input = "0\r\n"});
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, failureInDialogue(c.errorNumber));
-        EXPECT_EQ(result.exitCode, 255);
+        EXPECT_EQ(result.exitCode, support::exitFailureReport);
         return;
     }
     const ProcessResult longest =
@@ -145,8 +146,8 @@ TEST_P(StartUpOption, SetsTheLongestInputLineOrFailsBeforeAnyOutput) {
     EXPECT_EQ(longest.exitCode, 0);
     const ProcessResult tooLong =
         runZentob({.arguments = c.arguments, .input = std::string(c.recordLength + 1, '0') + "\r\n"});
-    EXPECT_EQ(tooLong.err, statementFailure(15, 3024));
-    EXPECT_EQ(tooLong.exitCode, 255);
+    EXPECT_EQ(tooLong.err, statementFailure(choiceReadLine, support::errorLineTooLong));
+    EXPECT_EQ(tooLong.exitCode, support::exitFailureReport);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,17 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartUpCase{{}, 1024, 0}, StartUpCase{{"/R2000"}, 2000, 0}, StartUpCase{{"/r2000"}, 2000, 0},
                       StartUpCase{{"/R", "2000"}, 2000, 0}, StartUpCase{{"x", "/R2000abc"}, 2000, 0},
                       StartUpCase{{"/Rx", "/R300"}, 300, 0}, StartUpCase{{"/R"}, 1024, 0},
-                      StartUpCase{{"/X5"}, 1024, 0}, StartUpCase{{"/R0"}, 0, 3070},
-                      StartUpCase{{"/R99999999999"}, 0, 3070}, StartUpCase{{"/R65528"}, 0, 3088},
+                      StartUpCase{{"/X5"}, 1024, 0}, StartUpCase{{"/R0"}, 0, support::errorBadRecordLength},
+                      StartUpCase{{"/R99999999999"}, 0, support::errorBadRecordLength}, StartUpCase{{"/R65528"}, 0, support::errorRecordLengthTooLarge},
                       StartUpCase{{"/R65527"}, 65527, 0}));
 
 TEST(Ends, StandardOutputThatRefusesEveryWriteFailsTheFirstRecord) {
     const ProcessResult result = runZentob({.input = "0\r\n", .outputKind = OutputKind::devFull});
-    EXPECT_EQ(result.err, statementFailure(10, 3032));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, statementFailure(menuTitleLine, support::errorLineAdvanceNotWritten));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
     const ProcessResult closed = runZentob({.input = "0\r\n", .outputKind = OutputKind::closed});
-    EXPECT_EQ(closed.err, statementFailure(10, 3032));
-    EXPECT_EQ(closed.exitCode, 255);
+    EXPECT_EQ(closed.err, statementFailure(menuTitleLine, support::errorLineAdvanceNotWritten));
+    EXPECT_EQ(closed.exitCode, support::exitFailureReport);
 }
 
 TEST(Ends, OutputClosedBeforeTheNormalEndIsReportedAs3076) {
@@ -174,8 +175,8 @@ TEST(Ends, OutputClosedBeforeTheNormalEndIsReportedAs3076) {
     spec.holdInputUntilOutputClosed = true;
     const ProcessResult result = runZentob(spec);
     EXPECT_EQ(result.out, menuAndPrompt);
-    EXPECT_EQ(result.err, failureInDialogue(3076));
-    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.err, failureInDialogue(support::errorLineEndNotWritten));
+    EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(Ends, ConsoleBreakWhileWaitingAtEitherPrompt) {
@@ -186,7 +187,7 @@ TEST(Ends, ConsoleBreakWhileWaitingAtEitherPrompt) {
     ProcessResult result = runZentob(atChoice);
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
     EXPECT_EQ(result.err, breakMessage);
-    EXPECT_EQ(result.exitCode, 254);
+    EXPECT_EQ(result.exitCode, support::exitBreak);
 
     ProcessSpec atInteger = atChoice;
     atInteger.input = "7\r\n";
@@ -194,7 +195,7 @@ TEST(Ends, ConsoleBreakWhileWaitingAtEitherPrompt) {
     result = runZentob(atInteger);
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + owedLineEnd);
     EXPECT_EQ(result.err, breakMessage);
-    EXPECT_EQ(result.exitCode, 254);
+    EXPECT_EQ(result.exitCode, support::exitBreak);
 }
 
 }  // namespace

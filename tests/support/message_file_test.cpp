@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/error_numbers.hpp"
 #include "support/message_file_path.hpp"
 
 namespace zentob::support {
@@ -75,17 +76,23 @@ TEST(MessageFilePath, VariableNamedLikeTheDefaultPathOverridesIt) {
 namespace zentob::support {
 namespace {
 
-TEST(ShippedMessageFile, HasATextForEveryNumberTheProgramCanReport) {
-    const char* path = ZENTOB_SOURCE_DIR "/share/vexlon.err";
-    for (const std::int16_t number : {-1, 1025, 2504, 2514, 2530, 3000, 3023, 3024, 3032, 3033, 3070, 3071, 3072,
-                                      3076, 3077, 3087, 3088, 4001, 4002}) {
-        char record[messageRecordSize];
-        const MessageLookupResult lookup = lookUpMessage(path, number, record);
-        ASSERT_EQ(lookup.outcome, MessageLookup::found) << number;
-        EXPECT_GT(lookup.text.size(), 20u) << number;
-    }
+void expectShippedText(ErrorNumber number) {
     char record[messageRecordSize];
-    EXPECT_NE(std::string(lookUpMessage(path, 3023, record).text).find("CR LF"), std::string::npos);
+    const MessageLookupResult lookup = lookUpMessage(ZENTOB_SOURCE_DIR "/share/vexlon.err", number, record);
+    ASSERT_EQ(lookup.outcome, MessageLookup::found) << number;
+    EXPECT_GT(lookup.text.size(), 20u) << number;
+}
+
+TEST(ShippedMessageFile, HasATextForEveryNumberTheProgramCanReport) {
+    for (const ErrorNumber number : reportableErrorNumbers) expectShippedText(number);
+    char record[messageRecordSize];
+    const char* path = ZENTOB_SOURCE_DIR "/share/vexlon.err";
+    EXPECT_NE(std::string(lookUpMessage(path, errorInputEndsInsideLine, record).text).find("CR LF"), std::string::npos);
+}
+
+// Texts the file carries beyond what this program reports, kept for the file's other readers.
+TEST(ShippedMessageFile, KeepsItsFurtherTexts) {
+    for (const ErrorNumber number : {3000, 3072, 3077, 4001, 4002}) expectShippedText(static_cast<ErrorNumber>(number));
 }
 
 }  // namespace

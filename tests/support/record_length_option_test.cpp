@@ -1,4 +1,5 @@
 #include "support/record_length_option.hpp"
+#include "support/error_numbers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"x /R2000abc", 2000, 0}, OptionCase{"abc /r2000", 2000, 0},
                       OptionCase{"/Rx /R300", 300, 0}, OptionCase{"/R/R300", 300, 0}, OptionCase{"/R", 1024, 0},
                       OptionCase{"/R   ", 1024, 0}, OptionCase{"/X5", 1024, 0}, OptionCase{"R5 /", 1024, 0},
-                      OptionCase{"/R0", 0, 3070}, OptionCase{"/R000", 0, 3070}, OptionCase{"/R007", 7, 0},
-                      OptionCase{"/R99999999999", 0, 3070}, OptionCase{"/R2147483649", 0, 3088},
-                      OptionCase{"/R21474836490", 0, 3070}, OptionCase{"/R65528", 0, 3088},
+                      OptionCase{"/R0", 0, support::errorBadRecordLength}, OptionCase{"/R000", 0, support::errorBadRecordLength}, OptionCase{"/R007", 7, 0},
+                      OptionCase{"/R99999999999", 0, support::errorBadRecordLength}, OptionCase{"/R2147483649", 0, support::errorRecordLengthTooLarge},
+                      OptionCase{"/R21474836490", 0, support::errorBadRecordLength}, OptionCase{"/R65528", 0, support::errorRecordLengthTooLarge},
                       OptionCase{"/R65527", 65527, 0}, OptionCase{"/R1", 1, 0}, OptionCase{"/R5 /R0", 5, 0}));
 
 }  // namespace

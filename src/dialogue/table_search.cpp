@@ -1,31 +1,19 @@
-#include "approx/mediant_search.hpp"
-
-#include <cstdint>
+#include "dialogue/table_search.hpp"
 
 #include "approx/mediant_walk.hpp"
 #include "console/output_record.hpp"
 #include "console/table_row.hpp"
+#include "dialogue/statement_lines.hpp"
 
-namespace zentob::approx {
-
-namespace {
-
-enum StatementLine : std::uint16_t {
-    blankBeforeTableLine = 44,
-    headerLine = 45,
-    tableRowLine = 57,
-    blankAfterTableLine = 80,
-};
-
-}  // namespace
+namespace zentob::dialogue {
 
 void runSearch(double target) {
     console::writeTextRecord(blankBeforeTableLine, " ");
     console::writeTextRecord(headerLine, "   Numerator Denominator       Ratio                 Error");
-    walkMediants(target, [](const TableRowValues& row) {
+    approx::walkMediants(target, [](const approx::TableRowValues& row) {
         console::writeTableRow(tableRowLine, row.numerator, row.denominator, row.ratio, row.signedError);
     });
     console::writeTextRecord(blankAfterTableLine, " ");
 }
 
-}  // namespace zentob::approx
+}  // namespace zentob::dialogue
