@@ -42,7 +42,7 @@ BinaryMagnitude magnitudeOf(double value) {
 // shorter than one, so floor(log10 a) is k = floor(e log10 2) or k + 1, and
 // whether a reaches 10^(k + 1) tells which. (e * 78913) >> 18 is
 // floor(e log10 2) for every exponent a double has, and more.
-int decimalOrderOfMagnitude(BinaryMagnitude a) {
+[[gnu::always_inline]] inline int decimalOrderOfMagnitude(BinaryMagnitude a) {
     assert(a.exponent >= -1100 && a.exponent <= 1100);
     const int order = (a.exponent * 78913) >> 18;
     return reachesPowerOfTen(a, order + 1) ? order + 1 : order;
@@ -52,7 +52,7 @@ int decimalOrderOfMagnitude(BinaryMagnitude a) {
 // itself; then 18 - log10 a lies in (17 - k, 18 - k), whose integer part toward
 // zero is 17 - k while that interval is above zero and 18 - k once it is at or
 // below zero.
-int scalePower(BinaryMagnitude a) {
+[[gnu::always_inline]] inline int scalePower(BinaryMagnitude a) {
     const int order = decimalOrderOfMagnitude(a);
     const DecimalMagnitudeBound& bound = decimalMagnitudeBound(order);
     const bool exactPower = bound.exact && a == bound.truncated;
@@ -67,7 +67,7 @@ numeric::Extended extendedMagnitude(double value) {
 }
 
 // Steps 3 and 4 in the general extended arithmetic.
-std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
+[[gnu::noinline]] std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
     using numeric::Rounding;
     numeric::Extended y = a;
     if (n > 0) {
@@ -92,7 +92,7 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
 // general multiplication cuts it (the result, near 10^18, is far from both
 // ends of the range). The rounding to an integer is the general one's: the
 // bits below the binary point decide, ties to even.
-std::uint64_t scaledByFixedPoint(const BinaryMagnitude& a, int n, double value) {
+[[gnu::always_inline]] inline std::uint64_t scaledByFixedPoint(const BinaryMagnitude& a, int n, double value) {
     using numeric::UInt128;
     const numeric::Extended& factor = binaryPoweredTens[static_cast<std::size_t>(n)];
     const UInt128 product = UInt128{a.significand} * factor.significand;  // in [2^126, 2^128)
