@@ -111,6 +111,22 @@ numeric::Extended extendedMagnitude(double value) {
     return integer;
 }
 
+// Step 5, for the few values whose first scaling reaches 10^18.
+template <typename Scale>
+[[gnu::noinline]] ScaledDecimal scaledOneLower(const BinaryMagnitude& a, int n, Scale scale) {
+    --n;
+    std::uint64_t digits = scale(a, n);
+    // A value a hair below a power of ten, divided by a factor that fell short
+    // of its power, can reach 10^18 even so; one more step down would give
+    // 10^17, so the 18 leading digits of 10^18 with the exponent raised are
+    // the same figures.
+    if (digits >= eighteenDigitLimit) {
+        --n;
+        digits /= 10;
+    }
+    return {digits, significantDigits - n};
+}
+
 // Steps 1 to 6, with steps 3 and 4 done by scale(a, n).
 template <typename Scale>
 ScaledDecimal scaledDecimalBy(double value, Scale scale) {
@@ -119,20 +135,9 @@ ScaledDecimal scaledDecimalBy(double value, Scale scale) {
         return {};  // zero; non-finite values have no digits and get zero's
     }
     const BinaryMagnitude a = magnitudeOf(value);
-    int n = scalePower(a);
-    std::uint64_t digits = scale(a, n);
-    if (digits >= eighteenDigitLimit) {
-        --n;
-        digits = scale(a, n);
-        // A value a hair below a power of ten, divided by a factor that fell short
-        // of its power, can reach 10^18 even so; one more step down would give
-        // 10^17, so the 18 leading digits of 10^18 with the exponent raised are
-        // the same figures.
-        if (digits >= eighteenDigitLimit) {
-            --n;
-            digits /= 10;
-        }
-    }
+    const int n = scalePower(a);
+    const std::uint64_t digits = scale(a, n);
+    if (digits >= eighteenDigitLimit) return scaledOneLower(a, n, scale);
     return {digits, significantDigits - n};
 }
 
@@ -157,17 +162,6 @@ DigitString decimalDigits18(double value) {
     writeEighteenDigits(decimal.digits, result.digits.data());
     result.exponent = decimal.exponent;
     return result;
-}
-
-// Two digits, then two groups of eight.
-void writeEighteenDigits(std::uint64_t value, char* out) {
-    assert(value < eighteenDigitLimit);
-    constexpr std::uint64_t tenToTheEighth = 100'000'000;
-    constexpr std::uint64_t tenToTheSixteenth = tenToTheEighth * tenToTheEighth;
-    const std::uint64_t rest = value % tenToTheSixteenth;
-    writeTwoDigits(static_cast<std::uint32_t>(value / tenToTheSixteenth), out);
-    writeEightDigits(static_cast<std::uint32_t>(rest / tenToTheEighth), out + 2);
-    writeEightDigits(static_cast<std::uint32_t>(rest % tenToTheEighth), out + 10);
 }
 
 }  // namespace zentob::console

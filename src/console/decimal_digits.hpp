@@ -39,7 +39,6 @@ struct DigitString {
 DigitString decimalDigits18(double value);  // finite values only
 
 // The characters of decimal integers, leading zeros included.
-void writeEighteenDigits(std::uint64_t value, char* out);  // value < 10^18: out[0..18)
 
 namespace digits_detail {
 
@@ -79,6 +78,17 @@ inline void writeEightDigits(std::uint32_t value, char* out) {
     std::uint64_t digits = (((pairs - tens * 10) << 8) | tens) | 0x3030'3030'3030'3030ULL;
     if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
     std::memcpy(out, &digits, 8);
+}
+
+// value < 10^18: out[0..18). Two digits, then two groups of eight.
+inline void writeEighteenDigits(std::uint64_t value, char* out) {
+    assert(value < eighteenDigitLimit);
+    constexpr std::uint64_t tenToTheEighth = 100'000'000;
+    constexpr std::uint64_t tenToTheSixteenth = tenToTheEighth * tenToTheEighth;
+    const std::uint64_t rest = value % tenToTheSixteenth;
+    writeTwoDigits(static_cast<std::uint32_t>(value / tenToTheSixteenth), out);
+    writeEightDigits(static_cast<std::uint32_t>(rest / tenToTheEighth), out + 2);
+    writeEightDigits(static_cast<std::uint32_t>(rest % tenToTheEighth), out + 10);
 }
 
 }  // namespace zentob::console
