@@ -100,7 +100,7 @@ void BM_searchIteration(benchmark::State& state) {
         const Fraction& candidate = trace.candidates[k];
         const zentob::approx::CandidateFigures figures = measure(static_cast<std::int32_t>(candidate.numerator),
                                                                  static_cast<std::int32_t>(candidate.denominator), best);
-        const Fraction next{candidate.numerator + 1, candidate.denominator + (figures.signedError > 0 ? 1 : 2)};
+        const Fraction next{candidate.numerator + 1, candidate.denominator + (figures.above ? 1 : 2)};
         benchmark::DoNotOptimize(figures);
         benchmark::DoNotOptimize(next);
         if (++k == trace.candidates.size()) k = 0;

@@ -58,14 +58,16 @@ private:
     numeric::PositiveNormal unpacked_;
 };
 
-// What the walk needs to know of one candidate: its row's two reals, and
-// whether its error, before it is rounded to a double, beats the best so far.
+// What the walk needs to know of one candidate: whether its error, before it
+// is rounded to a double, beats the best so far; on which side of the target
+// it lies (above when its error as a double is greater than zero); and, when
+// it beats the best, its row's two reals. The integer path leaves the two reals
+// of any other candidate unset (zero): no row shows them.
 struct CandidateFigures {
     double ratio;
     double signedError;
     bool beatsBest;
-
-    friend bool operator==(const CandidateFigures&, const CandidateFigures&) = default;
+    bool above;
 };
 
 // The reference: the quotient of the two integers rounded once to 64 bits, its
@@ -76,8 +78,9 @@ struct CandidateFigures {
                                                          const numeric::Extended& target, const BestError& best) {
     const numeric::Extended q = numeric::divideIntegers(numerator, denominator);
     const numeric::Extended d = numeric::subtract(q, target);
-    return {numeric::toDouble(q), numeric::toDouble(d),
-            numeric::isLess(numeric::absolute(d), numeric::fromDouble(best.value()))};
+    const double signedError = numeric::toDouble(d);
+    return {numeric::toDouble(q), signedError, numeric::isLess(numeric::absolute(d), numeric::fromDouble(best.value())),
+            signedError > 0};
 }
 
 // The same figures by integer arithmetic when the shapes allow it: a positive
@@ -100,9 +103,12 @@ public:
                                                                                static_cast<std::uint32_t>(denominator));
             if (numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
                 const numeric::SignedNormal d = numeric::differenceOfClose(q, unpackedTarget_);
-                const double ratio = numeric::toDoubleInRange(false, q);
-                if (d.zero) return {ratio, 0.0, true};
-                return {ratio, numeric::toDoubleInRange(d.negative, d.magnitude), d.magnitude < best.unpacked()};
+                // A positive difference is at least the smallest normal double, so
+                // its double is positive too.
+                const bool above = !d.zero && !d.negative;
+                if (!d.zero && !(d.magnitude < best.unpacked())) return {0.0, 0.0, false, above};
+                const double signedError = d.zero ? 0.0 : numeric::toDoubleInRange(d.negative, d.magnitude);
+                return {numeric::toDoubleInRange(false, q), signedError, true, above};
             }
         }
         return generalFigures(numerator, denominator, target_, best);
@@ -140,14 +146,14 @@ void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}
         const auto numerator = static_cast<std::int32_t>(candidate.numerator);
         const auto denominator = static_cast<std::int32_t>(candidate.denominator);
         const CandidateFigures figures = measure(numerator, denominator, best);
-        const double signedError = figures.signedError;
 
         if (figures.beatsBest) {
+            const double signedError = figures.signedError;
             sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
             const double absError = signedError < 0 ? -signedError : signedError;
             if (absError < endThreshold) return;
             best.set(absError);
-            if (signedError > 0) {
+            if (figures.above) {
                 upperBound = candidate;
             } else {
                 lowerBound = candidate;
@@ -156,7 +162,7 @@ void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}
 
         // Above the target the candidate combines with the lower bound; at or
         // below it (or not a number) with the upper bound.
-        const Fraction& other = signedError > 0 ? lowerBound : upperBound;
+        const Fraction& other = figures.above ? lowerBound : upperBound;
         const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
         if (!fitsInt32(next.numerator) || !fitsInt32(next.denominator)) return;
         candidate = next;

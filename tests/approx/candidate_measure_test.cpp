@@ -14,15 +14,17 @@
 namespace zentob::approx {
 namespace {
 
+// The side and the verdict always; the two reals where they make a row.
 ::testing::AssertionResult sameFigures(const CandidateFigures& expected, const CandidateFigures& actual) {
     const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
-    if (bits(expected.ratio) == bits(actual.ratio) && bits(expected.signedError) == bits(actual.signedError) &&
-        expected.beatsBest == actual.beatsBest) {
+    const bool sameReals = !expected.beatsBest || (bits(expected.ratio) == bits(actual.ratio) &&
+                                                   bits(expected.signedError) == bits(actual.signedError));
+    if (expected.beatsBest == actual.beatsBest && expected.above == actual.above && sameReals) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "general " << expected.ratio << " " << expected.signedError << " "
-                                         << expected.beatsBest << ", measured " << actual.ratio << " "
-                                         << actual.signedError << " " << actual.beatsBest;
+                                         << expected.beatsBest << expected.above << ", measured " << actual.ratio
+                                         << " " << actual.signedError << " " << actual.beatsBest << actual.above;
 }
 
 TEST(CandidateMeasure, EveryStepOfEverySearchIsMeasuredAsTheGeneralArithmeticDoes) {
