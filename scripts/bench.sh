@@ -27,7 +27,8 @@ mkdir -p "$WORK"
 # The message file is looked up only on a failure (the square roots of
 # negative operands); a path that does not exist keeps the runs independent
 # of whatever /vexlon.err holds.
-export '\vexlon.err=/nonexistent/vexlon.err'
+# (A name no shell can export: every run goes through env.)
+MESSAGES='\vexlon.err=/nonexistent/vexlon.err'
 
 echo
 echo "== machine"
@@ -44,7 +45,7 @@ rows_of() { grep -acE '^ +-?[0-9]+ +-?[0-9]+ ' "$1" || true; }
 echo
 echo "== instructions (callgrind, whole process)"
 instructions() {  # name input: prints the instruction count, keeps the profile
-    valgrind --tool=callgrind --callgrind-out-file="$WORK/$1.callgrind" "$ZENTOB" < "$2" \
+    env "$MESSAGES" valgrind --tool=callgrind --callgrind-out-file="$WORK/$1.callgrind" "$ZENTOB" < "$2" \
         > "$WORK/$1.out" 2> "$WORK/$1.valgrind"
     sed -n 's/^==[0-9]*== Collected : //p' "$WORK/$1.valgrind"
 }
@@ -61,16 +62,16 @@ echo "where they go: callgrind_annotate --inclusive=yes $WORK/sweep.callgrind"
 
 echo
 echo "== the sweep against the replay of its write requests, stdout to /dev/null"
-strace -e trace=write -xx -s 100000 -o "$WORK/sweep.strace" "$ZENTOB" < "$SWEEP" > "$WORK/traced.out" 2> "$WORK/traced.err"
+env "$MESSAGES" strace -e trace=write -xx -s 100000 -o "$WORK/sweep.strace" "$ZENTOB" < "$SWEEP" > "$WORK/traced.out" 2> "$WORK/traced.err"
 "$REPLAY" capture "$WORK/sweep.strace" "$WORK/sweep.wlog"
-"$ZENTOB" < "$SWEEP" > "$WORK/direct.out" 2> "$WORK/direct.err"
+env "$MESSAGES" "$ZENTOB" < "$SWEEP" > "$WORK/direct.out" 2> "$WORK/direct.err"
 "$REPLAY" play "$WORK/sweep.wlog" > "$WORK/replay.out" 2> "$WORK/replay.err"
 for stream in out err; do
     cmp -s "$WORK/direct.$stream" "$WORK/replay.$stream" || { echo "replay differs from the session on std$stream" >&2; exit 1; }
     cmp -s "$WORK/direct.$stream" "$WORK/traced.$stream" || { echo "the traced session differs on std$stream" >&2; exit 1; }
 done
 echo "replay output identical to the session's; $(rows_of "$WORK/direct.out") table rows"
-"$REPLAY" pairs "$PAIRS" "$ZENTOB" "$SWEEP" "$WORK/sweep.wlog"
+env "$MESSAGES" "$REPLAY" pairs "$PAIRS" "$ZENTOB" "$SWEEP" "$WORK/sweep.wlog"
 
 echo
 echo "== the pi^-9 search with its formatting, in memory"
@@ -80,7 +81,7 @@ echo "== the pi^-9 search with its formatting, in memory"
 echo
 echo "== start-up: time to the first byte on standard output (a pipe)"
 printf 'zentob: '
-"$REPLAY" first-byte 300 "$ZENTOB" < /dev/null 2> /dev/null
+env "$MESSAGES" "$REPLAY" first-byte 300 "$ZENTOB" < /dev/null 2> /dev/null
 printf 'hello:  '
 "$REPLAY" first-byte 300 "$HELLO" < /dev/null 2> /dev/null
 
