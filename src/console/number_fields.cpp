@@ -53,12 +53,12 @@ void plainNotation(ScaledDecimal decimal, bool negative, char* field) {
 
 // D1.D2...D18 and the power of ten of D1, three digits taking the letter's place.
 void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
-    const DigitBuffer buffer(decimal.digits);
+    // The 18 digits from column 4 on, then D1 moved before the point.
+    writeEighteenDigits(decimal.digits, field + 3);
     field[0] = ' ';
     field[1] = negative ? '-' : ' ';
-    field[2] = buffer.characters[0];
+    field[2] = field[3];
     field[3] = '.';
-    std::memcpy(field + 4, buffer.characters + 1, 17);
     const int power = decimal.exponent - 1;
     const char sign = power < 0 ? '-' : '+';
     const auto magnitude = static_cast<std::uint32_t>(power < 0 ? -power : power);
