@@ -59,7 +59,7 @@ windows:
 	cmake -S . -B build/windows -G Ninja --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/windows
 
-windows-test:
+windows-test: windows
 	./scripts/windows-test.sh
 
 windows-package: windows
