@@ -62,7 +62,7 @@ windows:
 windows-test: windows
 	./scripts/windows-test.sh
 
-windows-package: windows
+windows-package: windows release
 	./scripts/windows-package.sh
 
 clean:

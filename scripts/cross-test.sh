@@ -50,7 +50,8 @@ fetch_test_libraries() {
   mkdir -p "$deps" "$apt/state/lists/partial" "$apt/cache/archives/partial" "$apt/debs"
   : > "$apt/status"
   local options=(-o "APT::Architecture=${debian_arch[$arch]}" -o "APT::Architectures=${debian_arch[$arch]}"
-    -o "Dir::State=$apt/state" -o "Dir::State::status=$apt/status" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
+    -o "Dir::State=$apt/state" -o "Dir::State::status=$apt/status" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1
+    -o APT::Sandbox::User="$(id -un)")
   apt-get -qq "${options[@]}" update >&2 || { echo "cross-test: no package lists for $arch" >&2; return 0; }
   (cd "$apt/debs" && apt-get -qq "${options[@]}" download libgtest-dev libgmock-dev libmpfr-dev libgmp-dev >&2) ||
     { echo "cross-test: cannot download the test libraries for $arch" >&2; return 0; }
