@@ -72,7 +72,6 @@ for arch in "${arches[@]}"; do
   dir=$root/build/cross-$arch
   qemu=$(command -v "qemu-$arch")
   problems=0
-  started=$SECONDS
 
   say "$arch: test libraries"
   tests=OFF deps=""
@@ -87,6 +86,7 @@ for arch in "${arches[@]}"; do
   file "$dir/zentob"
 
   say "$arch: sessions"
+  started=$SECONDS
   run_sessions "$dir/sessions" "$qemu" "$dir/zentob"
   compare_sessions "$dir/sessions"
   [ "${differing:?}" -eq 0 ] || problems=1
