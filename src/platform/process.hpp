@@ -14,8 +14,8 @@ using BreakHandler = void (*)();
 
 // Installs the handler for the console break: SIGINT, or the console's Ctrl-C
 // and Ctrl-Break. A SIGINT that arrives already ignored, as for a background
-// job, stays ignored. The handler must only do async-signal-safe work and must
-// not return.
+// job, stays ignored. The handler must only do async-signal-safe work, and it
+// ends the process: it does not return.
 void installBreakHandler(BreakHandler handler);
 
 // The text after the program's name: the arguments joined by single blanks, or

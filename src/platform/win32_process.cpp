@@ -25,8 +25,8 @@ BOOL WINAPI onConsoleControl(DWORD event) {
         Sleep(INFINITE);
     }
     SuspendThread(mainThread);
-    installedBreakHandler();
-    ExitProcess(254);
+    installedBreakHandler();  // ends the process, with the exit code the program gives a break
+    return TRUE;
 }
 
 }  // namespace
