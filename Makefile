@@ -11,11 +11,14 @@
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
 #   make valgrind      every menu choice with every operand under valgrind
 #   make cross-test    the end-to-end suite on aarch64 and s390x under qemu
+#   make windows       build/windows/zentob.exe with MinGW-w64
+#   make windows-test  the same byte-for-byte comparisons as cross-test, under Wine
+#   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
 COMPILER ?= gcc
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 
-.PHONY: all release run test deps install package bench fuzz valgrind cross-test clean
+.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package clean
 
 all: release
 
@@ -64,6 +67,17 @@ valgrind:
 cross-test:
 	@./scripts/install-deps.sh cross
 	./scripts/cross-test.sh
+
+windows:
+	@./scripts/install-deps.sh windows
+	cmake -S . -B build/windows -G Ninja --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/windows
+
+windows-test: windows
+	./scripts/windows-test.sh
+
+windows-package: windows release
+	./scripts/windows-package.sh
 
 clean:
 	rm -rf build

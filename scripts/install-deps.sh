@@ -29,7 +29,7 @@ packages_of() {
     bench) echo cmake ninja-build g++ make libbenchmark-dev hyperfine strace jq valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
     cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
-    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip file ;;
+    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
     *) return 1 ;;
   esac

@@ -12,9 +12,9 @@ namespace {
 // Set once at start-up, before the signal can be delivered; read by the trampoline.
 BreakHandler installedBreakHandler = nullptr;
 
+// The handler ends the process itself, with the exit code the program gives a break.
 extern "C" void onBreakSignal(int) {
     if (installedBreakHandler != nullptr) installedBreakHandler();
-    _exit(254);
 }
 
 }  // namespace

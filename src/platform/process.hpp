@@ -12,12 +12,14 @@ void ignoreBrokenPipe();
 
 using BreakHandler = void (*)();
 
-// Installs the handler for the console break (SIGINT). A break that arrives
-// already ignored, as for a background job, stays ignored. The handler must only
-// do async-signal-safe work and must not return.
+// Installs the handler for the console break: SIGINT, or the console's Ctrl-C
+// and Ctrl-Break. A SIGINT that arrives already ignored, as for a background
+// job, stays ignored. The handler must only do async-signal-safe work, and it
+// ends the process: it does not return.
 void installBreakHandler(BreakHandler handler);
 
-// The program's arguments joined by single blanks.
+// The text after the program's name: the arguments joined by single blanks, or
+// where the system keeps the command line as typed, that text itself.
 std::string commandTail(int argc, const char* const* argv);
 
 // The process environment, NAME=VALUE strings ending with a null pointer.

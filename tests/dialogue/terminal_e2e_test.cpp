@@ -80,6 +80,23 @@ TEST(Terminal, ErasedKeysAreNotPartOfTheLine) {
     EXPECT_EQ(result.exitCode, 0);
 }
 
+TEST(Terminal, LiteralLineFeedTypedInsideALineDoesNotSplitIt) {
+    // 5, Ctrl-V, Ctrl-J, Enter: one line "5" LF, an unknown choice that asks for
+    // the integer. Split in two, the empty second half would answer the integer.
+    TerminalSession session(TerminalSpec{});
+    answer(session, choicePrompt, "5\x16\n\n");
+    ASSERT_TRUE(session.waitForScreenEnding(operandPrompt)) << session.screen();
+    const std::string echoed = session.screen();
+    // The terminal echoes Ctrl-V as "^" backed over, the literal LF as "^J".
+    EXPECT_EQ(echoed, menuAndPrompt + "5^\b^J\n" + operandPrompt);
+    session.type("4\n");
+    answer(session, choicePrompt, "0\n");
+    const TerminalResult result = session.finish();
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.screen, echoed + "4\n" + choicePrompt + "0\n" + owedLineEnd);
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST(Terminal, InterruptAtTheChoicePromptEndsWithTheBreakMessage) {
     TerminalSession session(TerminalSpec{});
     answer(session, choicePrompt, "\x03");

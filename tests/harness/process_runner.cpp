@@ -37,12 +37,7 @@ int temporaryInputFile(const std::string& contents) {
     const int descriptor = ::mkstemp(path);
     if (descriptor < 0) throw std::runtime_error("mkstemp failed");
     ::unlink(path);
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t n = ::write(descriptor, contents.data() + written, contents.size() - written);
-        if (n <= 0) throw std::runtime_error("writing the input file failed");
-        written += static_cast<std::size_t>(n);
-    }
+    writeWhole(descriptor, contents);
     ::lseek(descriptor, 0, SEEK_SET);
     return descriptor;
 }
@@ -51,57 +46,55 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// In the forked child: its standard handles as the spec asks, then zentob.
+// Only async-signal-safe calls from here to exec.
+[[noreturn]] void execChild(const ProcessSpec& spec, ChildCommand& command, const Pipe& input, int inputFile,
+                            const Pipe& output, const Pipe& error) {
+    switch (spec.inputKind) {
+    case InputKind::pipe:
+    case InputKind::pipeByteByByte:
+        ::dup2(input.readEnd, STDIN_FILENO);
+        break;
+    case InputKind::regularFile:
+        ::dup2(inputFile, STDIN_FILENO);
+        break;
+    case InputKind::devNull: {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        break;
+    }
+    case InputKind::directory: {
+        const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+        ::dup2(directory, STDIN_FILENO);
+        break;
+    }
+    case InputKind::closed:
+        ::close(STDIN_FILENO);
+        break;
+    }
+    switch (spec.outputKind) {
+    case OutputKind::capture:
+    case OutputKind::pipeWithoutReader:
+        ::dup2(output.writeEnd, STDOUT_FILENO);
+        break;
+    case OutputKind::devFull: {
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, STDOUT_FILENO);
+        break;
+    }
+    case OutputKind::closed:
+        ::close(STDOUT_FILENO);
+        break;
+    }
+    ::dup2(error.writeEnd, STDERR_FILENO);
+    // The child starts with the default disposition of SIGINT and SIGPIPE.
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(command.path(), command.argv(), command.envp());
+    ::_exit(127);
+}
+
 }  // namespace
-
-// The build's own executable, unless ZENTOB_EXECUTABLE names another one (a
-// cross-built zentob behind a launcher, say) for the same tests to run against.
-std::string zentobExecutable() {
-    const char* chosen = std::getenv("ZENTOB_EXECUTABLE");
-    return chosen != nullptr && *chosen != '\0' ? chosen : ZENTOB_BUILD_EXECUTABLE;
-}
-
-ChildCommand::ChildCommand(const std::vector<std::string>& arguments, const std::optional<std::string>& messageFile,
-                           const std::vector<std::string>& extraEnvironment)
-    : executable_(zentobExecutable()), arguments_(arguments) {
-    if (messageFile) environment_.push_back("\\vexlon.err=" + *messageFile);
-    environment_.insert(environment_.end(), extraEnvironment.begin(), extraEnvironment.end());
-    // Sanitizer settings must reach the child, or its reports would be lost.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PATH"}) {
-        if (const char* value = std::getenv(name)) environment_.push_back(std::string(name) + "=" + value);
-    }
-    argv_.push_back(executable_.data());
-    for (std::string& argument : arguments_) argv_.push_back(argument.data());
-    argv_.push_back(nullptr);
-    for (std::string& entry : environment_) envp_.push_back(entry.data());
-    envp_.push_back(nullptr);
-}
-
-std::string temporaryFile(const std::string& contents) {
-    char path[] = "/tmp/zentob-fixture-XXXXXX";
-    const int descriptor = ::mkstemp(path);
-    if (descriptor < 0) throw std::runtime_error("mkstemp failed");
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t n = ::write(descriptor, contents.data() + written, contents.size() - written);
-        if (n <= 0) throw std::runtime_error("writing a fixture failed");
-        written += static_cast<std::size_t>(n);
-    }
-    ::close(descriptor);
-    return path;
-}
-
-std::string messageRecord(const std::string& content) {
-    std::string record = content;
-    if (record.size() < 78) record.append(78 - record.size(), ' ');
-    record.resize(78);
-    return record + "\r\n";
-}
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const std::string& line : lines) joined += line + "\r\n";
-    return joined;
-}
 
 ProcessResult runZentob(const ProcessSpec& spec) {
     ChildCommand command(spec.arguments, spec.messageFile, spec.extraEnvironment);
@@ -118,49 +111,7 @@ ProcessResult runZentob(const ProcessSpec& spec) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        // Only async-signal-safe calls from here to exec.
-        switch (spec.inputKind) {
-        case InputKind::pipe:
-        case InputKind::pipeByteByByte:
-            ::dup2(input.readEnd, STDIN_FILENO);
-            break;
-        case InputKind::regularFile:
-            ::dup2(inputFile, STDIN_FILENO);
-            break;
-        case InputKind::devNull: {
-            const int null = ::open("/dev/null", O_RDONLY);
-            ::dup2(null, STDIN_FILENO);
-            break;
-        }
-        case InputKind::directory: {
-            const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
-            ::dup2(directory, STDIN_FILENO);
-            break;
-        }
-        case InputKind::closed:
-            ::close(STDIN_FILENO);
-            break;
-        }
-        switch (spec.outputKind) {
-        case OutputKind::capture:
-        case OutputKind::pipeWithoutReader:
-            ::dup2(output.writeEnd, STDOUT_FILENO);
-            break;
-        case OutputKind::devFull: {
-            const int full = ::open("/dev/full", O_WRONLY);
-            ::dup2(full, STDOUT_FILENO);
-            break;
-        }
-        case OutputKind::closed:
-            ::close(STDOUT_FILENO);
-            break;
-        }
-        ::dup2(error.writeEnd, STDERR_FILENO);
-        // The child starts with the default disposition of SIGINT and SIGPIPE.
-        ::signal(SIGINT, SIG_DFL);
-        ::signal(SIGPIPE, SIG_DFL);
-        ::execve(command.path(), command.argv(), command.envp());
-        ::_exit(127);
+        execChild(spec, command, input, inputFile, output, error);
     }
 
     closeIfOpen(input.readEnd);

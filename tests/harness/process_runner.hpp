@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/child_command.hpp"
+#include "harness/fixture_files.hpp"
+
 namespace zentob::testing {
 
 enum class InputKind {
@@ -58,37 +61,6 @@ struct ProcessResult {
     long long inputOffsetAfter = -1;  // for a regular-file input: where the shared file offset was left
 };
 
-std::string zentobExecutable();
-
-// zentob's argument vector and environment as execve wants them: the message-file
-// variable (when given), the extra variables, and the sanitizer settings and PATH
-// of the test process. The pointers stay valid as long as the object lives.
-class ChildCommand {
-public:
-    ChildCommand(const std::vector<std::string>& arguments, const std::optional<std::string>& messageFile,
-                 const std::vector<std::string>& extraEnvironment = {});
-    ChildCommand(const ChildCommand&) = delete;
-    ChildCommand& operator=(const ChildCommand&) = delete;
-    const char* path() const { return executable_.c_str(); }
-    char* const* argv() { return argv_.data(); }
-    char* const* envp() { return envp_.data(); }
-
-private:
-    std::string executable_;
-    std::vector<std::string> arguments_;
-    std::vector<std::string> environment_;
-    std::vector<char*> argv_;
-    std::vector<char*> envp_;
-};
 ProcessResult runZentob(const ProcessSpec& spec);
-
-// A temporary file that lives until the test process ends; returns its path.
-std::string temporaryFile(const std::string& contents);
-
-// One 80-byte message-file record: the content, blanks up to byte 78, then CR LF.
-std::string messageRecord(const std::string& content);
-
-// Convenience for the common case: lines joined with CR LF, each line ended by CR LF.
-std::string crlfLines(const std::vector<std::string>& lines);
 
 }  // namespace zentob::testing

@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "harness/process_runner.hpp"
+#include "harness/child_command.hpp"
 
 namespace zentob::testing {
 

@@ -1,0 +1,121 @@
+# shellcheck shell=bash
+# Sourced by cross-test.sh and windows-test.sh: the native reference build, the
+# sessions of platform-sessions.txt and the sweep run on it and on another
+# build, and the end-to-end tests against another executable. Expects $root.
+
+host=${root:?}/build/platform-host
+sessions=$host/sessions
+session_timeout=300   # seconds for one session, under an emulator on a slow machine
+
+say() { printf '\n== %s\n' "$*"; }
+fail() { echo "${0##*/}: $*" >&2; exit 1; }
+
+# The native zentob and every test program (ctest discovers the tests of all of them).
+build_host() {
+  say "native reference build ($host)"
+  cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+    -DZENTOB_BUILD_TESTS=ON >/dev/null
+  cmake --build "$host"
+}
+
+# One 80-byte message-file record: the text, blanks to byte 78, CR LF.
+record() { printf '%-78.78s\r\n' "$1"; }
+
+# Writes $sessions/list (name|arguments|message file|kind) and an input file per session.
+prepare_sessions() {
+  rm -rf "$sessions"
+  mkdir -p "$sessions/input" "$sessions/files"
+  local files=$sessions/files
+  record '2 header' > "$files/header-only.err"
+  { record '3 wrong header'; record '-1 end of input'; } > "$files/wrong-header.err"
+  { record '2 header'; record '-1"quoted text"'; record '1025 negative.'; } > "$files/quoted.err"
+  local missing=/nonexistent/zentob-platform-check/vexlon.err messages=$root/share/vexlon.err
+  [ -f "$messages" ] || fail "no $messages"
+  local name arguments file kind input choice operand
+  : > "$sessions/list"
+  while IFS='|' read -r name arguments file kind input; do
+    file=${file//\{missing\}/$missing}; file=${file//\{messages\}/$messages}
+    file=${file//\{quoted\}/$files/quoted.err}; file=${file//\{header-only\}/$files/header-only.err}
+    file=${file//\{wrong-header\}/$files/wrong-header.err}
+    while [[ $input =~ \{zeros:([0-9]+)\} ]]; do
+      input=${input/"${BASH_REMATCH[0]}"/$(printf "%0${BASH_REMATCH[1]}d" 0)}
+    done
+    # shellcheck disable=SC2059
+    printf "$input" > "$sessions/input/$name"
+    echo "$name|$arguments|$file|$kind" >> "$sessions/list"
+  done < <(grep -v '^#' "$root/scripts/platform-sessions.txt")
+  for choice in 1 2 3; do
+    for operand in $(seq -9 99); do
+      printf '%s\r\n%s\r\n0\r\n' "$choice" "$operand" > "$sessions/input/c$choice-n$operand"
+      echo "c$choice-n$operand||$missing|file" >> "$sessions/list"
+    done
+    "$root/scripts/every-choice-session.sh" "$choice" > "$sessions/input/c$choice-all"
+    echo "c$choice-all||$messages|pipe" >> "$sessions/list"
+  done
+  "$root/scripts/every-choice-session.sh" > "$sessions/input/sweep"
+  echo "sweep||$missing|file" >> "$sessions/list"
+  session_count=$(wc -l < "$sessions/list")
+}
+
+# run_sessions OUTDIR COMMAND...: every session, its results in OUTDIR/<name>.{out,err,rc}.
+run_sessions() {
+  local out=$1 name arguments file kind rc; shift
+  rm -rf "$out"; mkdir -p "$out"
+  while IFS='|' read -r name arguments file kind; do
+    local args=()
+    [ -n "$arguments" ] && read -r -a args <<< "$arguments"
+    local run=(timeout "$session_timeout" env -i "PATH=/usr/bin:/bin" "\\vexlon.err=$file" "$@" "${args[@]}")
+    local input=$sessions/input/$name
+    set +e
+    (
+      cd /tmp
+      # shellcheck disable=SC2002
+      case $kind in
+        file) "${run[@]}" < "$input" > "$out/$name.out" 2> "$out/$name.err" ;;
+        pipe) cat -- "$input" | "${run[@]}" > "$out/$name.out" 2> "$out/$name.err" ;;
+        full) : > "$out/$name.out"; "${run[@]}" < "$input" > /dev/full 2> "$out/$name.err" ;;
+      esac
+    ) < /dev/null
+    rc=$?
+    set -e
+    [ $rc -ne 124 ] || fail "session $name timed out after ${session_timeout}s: $*"
+    echo "$rc" > "$out/$name.rc"
+  done < "$sessions/list"
+}
+
+run_native_sessions() {
+  say "native sessions"
+  prepare_sessions
+  run_sessions "$sessions/native" "$host/zentob"
+  # The reference must itself look right, or an identical wrong answer would pass.
+  grep -q 'Rational fraction approximations' "$sessions/native/c3-n2.out" || fail "native session c3-n2 shows no menu"
+  [ "$(cat "$sessions/native/c3-n2.rc")" = 0 ] || fail "native session c3-n2 did not end with exit code 0"
+  [ "$(cat "$sessions/native/empty.rc")" = 255 ] || fail "native session 'empty' did not end with exit code 255"
+  [ "$(wc -c < "$sessions/native/sweep.out")" -gt 1000000 ] || fail "native sweep is too short"
+}
+
+# compare_sessions OUTDIR: sets $differing to the number of results unlike the native ones.
+compare_sessions() {
+  local out=$1 name part
+  differing=0
+  while IFS='|' read -r name _; do
+    for part in out err rc; do
+      if ! cmp -s "$sessions/native/$name.$part" "$out/$name.$part"; then
+        echo "DIFFERS: session $name, $part ($sessions/native/$name.$part vs $out/$name.$part)"
+        differing=$((differing + 1))
+      fi
+    done
+  done < "$sessions/list"
+  echo "$session_count sessions compared, $differing differing results"
+}
+
+# run_e2e_tests EXCLUDE_REGEX VAR=VALUE...: the end-to-end tests but those on a
+# terminal and those matching the regular expression, against the executable
+# that the variables name (ZENTOB_EXECUTABLE, ZENTOB_LAUNCHER...).
+run_e2e_tests() {
+  local exclude=$1; shift
+  local selection=(-L e2e -LE terminal)
+  [ -n "$exclude" ] && selection+=(-E "$exclude")
+  env "$@" ctest --test-dir "$host" "${selection[@]}" -j "$(nproc)" --timeout 900 --output-on-failure \
+    --no-tests=error
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# build/windows/zentob-windows.zip: zentob.exe (make windows), its message file
+# vexlon.err and the manual as text, in one folder "zentob" with CR LF line ends
+# for the text. Then the zip is unpacked in a folder of its own and its
+# zentob.exe run from there under Wine, with the message file of the zip, and
+# compared with the native release build (make release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/install-deps.sh windows
+exe=build/windows/zentob.exe native=build/release/zentob
+[ -f "$exe" ] || { echo "windows-package: no $exe (make windows)" >&2; exit 1; }
+[ -x "$native" ] || { echo "windows-package: no $native (make release)" >&2; exit 1; }
+
+package=build/windows/package
+rm -rf "$package" build/windows/zentob-windows.zip
+mkdir -p "$package/zentob"
+cp "$exe" share/vexlon.err "$package/zentob/"
+MANWIDTH=78 man -l doc/zentob.1 2>/dev/null | col -bx | sed 's/$/\r/' > "$package/zentob/zentob.txt"
+grep -q 'zentob' "$package/zentob/zentob.txt" || { echo "windows-package: the manual did not render" >&2; exit 1; }
+(cd "$package" && zip -q -X -r ../zentob-windows.zip zentob)
+unzip -l build/windows/zentob-windows.zip
+
+# The zip's program, run from where it was unpacked, against the native build.
+elsewhere=$(mktemp -d)
+export WINEPREFIX=$root/build/windows/wineprefix WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+trap 'rm -rf "$elsewhere"; wineserver -k 2>/dev/null || true' EXIT
+unzip -q build/windows/zentob-windows.zip -d "$elsewhere"
+for input in '3\r\n2\r\n0\r\n' '1\r\n'; do
+  for build in native windows; do
+    if [ $build = native ]; then run=("$root/$native"); else run=(/usr/lib/wine/wine64 zentob.exe); fi
+    # shellcheck disable=SC2059
+    (cd "$elsewhere/zentob" && printf "$input" |
+      env "\\vexlon.err=$elsewhere/zentob/vexlon.err" "${run[@]}" > "$elsewhere/$build.out" 2> "$elsewhere/$build.err"
+      echo $? > "$elsewhere/$build.rc") || true
+  done
+  for part in out err rc; do
+    cmp "$elsewhere/native.$part" "$elsewhere/windows.$part" || { echo "windows-package: $part differs" >&2; exit 1; }
+  done
+done
+# The report of the last session carries its text from the zip's message file.
+if ! grep -q 'Error number -1' "$elsewhere/windows.err" || [ "$(wc -l < "$elsewhere/windows.err")" -lt 3 ]; then
+  echo "windows-package: the zip's message file was not read" >&2; exit 1
+fi
+echo "build/windows/zentob-windows.zip: its zentob.exe runs from another folder like the native build"
