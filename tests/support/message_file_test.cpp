@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"0 zero.", 0, "zero"}, RecordCase{"2514 .", 2514, ""},
                       RecordCase{"2514.", 2514, ""}, RecordCase{"2514", 2514, ""}, RecordCase{"", 0, ""},
                       RecordCase{"7 " + std::string(75, 'x') + "!", 7, std::string(75, 'x')},
-                      RecordCase{"3023:tab\tand bytes \x7f\xe9 are kept;", 3023, "tab\tand bytes \x7f\xe9 are kept"}));
+                      RecordCase{"3023:tab\tand bytes \x7f\xe9 are kept;", 3023, "tab\tand bytes \x7f\xe9 are kept"},
+                      // Only the blank is fill: a tab or a control byte last among the 78 is the closing character.
+                      RecordCase{"5 closed by a tab.\t", 5, "closed by a tab."},
+                      RecordCase{"6 closed by a control byte.\x01", 6, "closed by a control byte."},
+                      RecordCase{"9 x.", 9, "x"}, RecordCase{"9\"x\"", 9, "x"}));
 
 TEST(MessageRecordParse, ByteSeventyEightIsTheLastThatCanCloseTheText) {
     char record[messageRecordSize];
