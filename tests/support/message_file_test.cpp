@@ -63,6 +63,14 @@ TEST(MessageRecordParse, ByteSeventyEightIsTheLastThatCanCloseTheText) {
     EXPECT_EQ(std::string(parsed.text), std::string(74, 'a'));
 }
 
+TEST(MessageRecordParse, DigitsUpToTheLastByteEndTheNumberAtTheRecordsEnd) {
+    char record[messageRecordSize];
+    std::memset(record, '1', messageRecordSize);
+    const MessageRecord parsed = parseMessageRecord(record);
+    EXPECT_EQ(parsed.number, 29127);  // eighty ones modulo 65536
+    EXPECT_EQ(std::string(parsed.text), "");
+}
+
 TEST(MessageFilePath, VariableNamedLikeTheDefaultPathOverridesIt) {
     const char* withVariable[] = {"HOME=/root", "\\VEXLON.ERR  =   /opt/messages", nullptr};
     EXPECT_STREQ(findMessageFilePath(withVariable), "/opt/messages");
@@ -70,6 +78,9 @@ TEST(MessageFilePath, VariableNamedLikeTheDefaultPathOverridesIt) {
     EXPECT_STREQ(findMessageFilePath(lowerCase), "/a");
     const char* without[] = {"VEXLON.ERR=/x", "\\vexlon.er=/y", "\\vexlon.errx=/z", nullptr};
     EXPECT_STREQ(findMessageFilePath(without), "/vexlon.err");
+    EXPECT_STREQ(findMessageFilePath(nullptr), "/vexlon.err");
+    const char* afterAnEntryWithoutEquals[] = {"NO_EQUALS_SIGN", "\\vexlon.err", "\\vexlon.err=/c", nullptr};
+    EXPECT_STREQ(findMessageFilePath(afterAnEntryWithoutEquals), "/c");
     const char* valueWithBlanks[] = {"\\vexlon.err= /dir/with blank ", nullptr};
     EXPECT_STREQ(findMessageFilePath(valueWithBlanks), "/dir/with blank ");
 }
