@@ -259,6 +259,27 @@ INSTANTIATE_TEST_SUITE_P(Operations, ExtendedX87Operation,
                              return std::string(testing::operationName(info.param.operation));
                          });
 
+// Which of two quiet NaNs comes out, bit for bit (the sampled comparison takes
+// every NaN for every other).
+TEST(ExtendedX87, OfTwoQuietNaNsTheSameOneComesOut) {
+    ZENTOB_REQUIRE_X87();
+#if ZENTOB_HAVE_X87
+    const Extended nans[] = {
+        Extended{0x7FFF, 0xC000'0000'0000'1234}, Extended{0xFFFF, 0xC000'0000'0000'1234},
+        Extended{0x7FFF, 0xC000'0000'0000'1235}, Extended{0xFFFF, 0xC000'0000'0000'1235},
+        defaultNaN(),                            Extended{0x7FFF, 0xC000'0000'0000'0000},
+    };
+    for (const Operation op : {Operation::add, Operation::subtract, Operation::multiply, Operation::divide}) {
+        for (const Extended a : nans) {
+            for (const Extended b : nans) {
+                EXPECT_EQ(describe(testing::apply(op, a, b, Rounding::toNearestEven)), describe(native(op, a, b)))
+                    << testing::operationName(op) << " a=" << describe(a) << " b=" << describe(b);
+            }
+        }
+    }
+#endif
+}
+
 TEST(ExtendedX87, ToDouble) {
     ZENTOB_REQUIRE_X87();
 #if ZENTOB_HAVE_X87
