@@ -316,8 +316,11 @@ TEST(ExtendedX87, FromDoubleAndFromInt32) {
             ADD_FAILURE() << "fromDouble " << testing::describeDouble(d) << " x87=" << describe(expected)
                           << " ours=" << describe(actual);
         }
-        // A NaN stays a NaN both ways with its payload's top bits.
-        if (d != d && !isNaN(actual)) ++failures;
+        // A NaN stays a NaN, quieted, with its payload's top bits where the unit puts them.
+        if (d != d && !(isNaN(actual) && actual == expected) && ++failures <= 10) {
+            ADD_FAILURE() << "fromDouble NaN " << testing::describeDouble(d) << " x87=" << describe(expected)
+                          << " ours=" << describe(actual);
+        }
     }
     const std::int32_t edges[] = {0, 1, -1, 2, -2, 3, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0x40000000, -0x40000000, 12345};
     for (int i = 0; i < casesPerOperation + 11; ++i) {
