@@ -20,10 +20,14 @@ constexpr Extended quieted(Extended x) { return Extended{x.signExponent, x.signi
 
 // The result of an operation with at least one NaN operand: the default NaN for a
 // signalling operand, otherwise the quiet NaN operand (of two, the one with the larger
-// significand, as the x87 unit chooses).
+// significand, and of two with the same significand the positive one, as the x87
+// unit chooses whatever the order of the operands).
 constexpr Extended propagateNaN(Extended a, Extended b) {
     if (isSignallingNaN(a) || isSignallingNaN(b)) return defaultNaN();
-    if (isNaN(a) && isNaN(b)) return a.significand >= b.significand ? a : b;
+    if (isNaN(a) && isNaN(b)) {
+        if (a.significand != b.significand) return a.significand > b.significand ? a : b;
+        return signBit(a) ? b : a;
+    }
     return isNaN(a) ? a : b;
 }
 constexpr Extended propagateNaN(Extended a) { return isSignallingNaN(a) ? defaultNaN() : a; }

@@ -42,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{3, 4, 0x4000000000000000}, TargetCase{3, 99, 0x4023E655EEFE1367},
                       TargetCase{3, -1, 0xFFF8000000000000}));
 
+// The square root of a zero is +0 without a root being taken, whatever the zero's sign.
+TEST(SquareRootRoutine, ZeroOfEitherSignGivesPlusZero) {
+    EXPECT_EQ(approx::squareRoot(numeric::zero(false)), numeric::zero(false));
+    EXPECT_EQ(approx::squareRoot(numeric::zero(true)), numeric::zero(false));
+}
+
 // Only a negative square root lies outside its routine's domain.
 TEST(DomainOfTheRoutines, IsLeftOnlyByANegativeSquareRoot) {
     for (std::int32_t operand = -9; operand <= 99; ++operand) {

@@ -63,5 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"+", failure(signLast), failure(notAllowed)},
                       FieldCase{"\t\t", value(0), value(0)}));
 
+// The dialogue's fields are one and two columns wide, where a blank after the
+// first digit can only stand last; in a wider field the digits on both sides of
+// a blank still make one number.
+TEST(IntegerFieldConversion, BlanksBetweenDigitsOfAWiderFieldAreSkipped) {
+    struct WideCase {
+        std::string line;
+        std::size_t width;
+        Outcome outcome;
+    };
+    for (const WideCase& c : {WideCase{"1 2", 3, value(12)}, WideCase{"1\t2", 3, value(12)},
+                              WideCase{"-1 2", 4, value(-12)}, WideCase{"3  4", 4, value(34)},
+                              WideCase{"1 2", 2, value(1)}, WideCase{"1 x", 3, failure(notAllowed)},
+                              WideCase{"1 2,3", 5, value(12)}}) {
+        const IntegerFieldValue got = convertIntegerField(c.line, c.width);
+        EXPECT_EQ(got.errorNumber, c.outcome.errorNumber) << '"' << c.line << "\" width " << c.width;
+        if (c.outcome.errorNumber == 0) {
+            EXPECT_EQ(got.value, c.outcome.value) << '"' << c.line << "\" width " << c.width;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zentob::console

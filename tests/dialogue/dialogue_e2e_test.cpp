@@ -99,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailureCase{"EndOfFileCharacterInALongLine", std::string(90, '0') + "\x1a" + "\r\n",
                                       choiceReadLine, support::errorEndOfInput},
                       ReadFailureCase{"LongLineEndingWithoutLineEnd", std::string(90, '0'),
+                                      choiceReadLine, support::errorInputEndsInsideLine},
+                      // The CR that ends the first block waits for its LF, and the input ends there.
+                      ReadFailureCase{"EightyOneCharactersAndACarriageReturnAtTheEnd", std::string(81, '0') + "\r",
+                                      choiceReadLine, support::errorInputEndsInsideLine},
+                      ReadFailureCase{"LongLineEndingInACarriageReturn", std::string(90, '0') + "\r",
                                       choiceReadLine, support::errorInputEndsInsideLine}),
     [](const auto& info) { return info.param.name; });
 

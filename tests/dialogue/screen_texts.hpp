@@ -20,6 +20,7 @@ inline const std::string tableEnd = "\r\n";
 // The dialogue's statements that a report names by line.
 inline constexpr int menuTitleLine = 10;
 inline constexpr int choiceReadLine = 15;
+inline constexpr int operandPromptLine = 17;
 inline constexpr int operandReadLine = 18;
 inline constexpr int tableHeaderLine = 45;
 inline constexpr int tableRowLine = 57;

@@ -84,6 +84,12 @@ TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaN) {
     EXPECT_EQ(add(signalling, one), nan);
     EXPECT_EQ(multiply(one, signalling), nan);
     EXPECT_EQ(scaleByPowerOfTwo(signalling, 3), nan);
+    // A pseudo-NaN (integer bit clear) is invalid even with its quiet bit set,
+    // as the x87 unit has it: FFFF C000000000000000 for 7FFF 4000000000000001 + 1.
+    const Extended pseudoQuiet{0x7FFF, 0x4000'0000'0000'0001};
+    EXPECT_EQ(add(pseudoQuiet, one), nan);
+    EXPECT_EQ(multiply(one, pseudoQuiet), nan);
+    EXPECT_EQ(squareRoot(pseudoQuiet), nan);
     // A quiet NaN operand propagates.
     const Extended quiet{0x7FFF, 0xC000'0000'0000'1234};
     EXPECT_TRUE(isNaN(add(quiet, one)));

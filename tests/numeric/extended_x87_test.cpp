@@ -259,6 +259,27 @@ INSTANTIATE_TEST_SUITE_P(Operations, ExtendedX87Operation,
                              return std::string(testing::operationName(info.param.operation));
                          });
 
+// Which of two quiet NaNs comes out, bit for bit (the sampled comparison takes
+// every NaN for every other).
+TEST(ExtendedX87, OfTwoQuietNaNsTheSameOneComesOut) {
+    ZENTOB_REQUIRE_X87();
+#if ZENTOB_HAVE_X87
+    const Extended nans[] = {
+        Extended{0x7FFF, 0xC000'0000'0000'1234}, Extended{0xFFFF, 0xC000'0000'0000'1234},
+        Extended{0x7FFF, 0xC000'0000'0000'1235}, Extended{0xFFFF, 0xC000'0000'0000'1235},
+        defaultNaN(),                            Extended{0x7FFF, 0xC000'0000'0000'0000},
+    };
+    for (const Operation op : {Operation::add, Operation::subtract, Operation::multiply, Operation::divide}) {
+        for (const Extended a : nans) {
+            for (const Extended b : nans) {
+                EXPECT_EQ(describe(testing::apply(op, a, b, Rounding::toNearestEven)), describe(native(op, a, b)))
+                    << testing::operationName(op) << " a=" << describe(a) << " b=" << describe(b);
+            }
+        }
+    }
+#endif
+}
+
 TEST(ExtendedX87, ToDouble) {
     ZENTOB_REQUIRE_X87();
 #if ZENTOB_HAVE_X87
@@ -295,8 +316,11 @@ TEST(ExtendedX87, FromDoubleAndFromInt32) {
             ADD_FAILURE() << "fromDouble " << testing::describeDouble(d) << " x87=" << describe(expected)
                           << " ours=" << describe(actual);
         }
-        // A NaN stays a NaN both ways with its payload's top bits.
-        if (d != d && !isNaN(actual)) ++failures;
+        // A NaN stays a NaN, quieted, with its payload's top bits where the unit puts them.
+        if (d != d && !(isNaN(actual) && actual == expected) && ++failures <= 10) {
+            ADD_FAILURE() << "fromDouble NaN " << testing::describeDouble(d) << " x87=" << describe(expected)
+                          << " ours=" << describe(actual);
+        }
     }
     const std::int32_t edges[] = {0, 1, -1, 2, -2, 3, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0x40000000, -0x40000000, 12345};
     for (int i = 0; i < casesPerOperation + 11; ++i) {

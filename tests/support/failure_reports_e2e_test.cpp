@@ -168,15 +168,25 @@ TEST(Ends, StandardOutputThatRefusesEveryWriteFailsTheFirstRecord) {
     EXPECT_EQ(closed.exitCode, support::exitFailureReport);
 }
 
-TEST(Ends, OutputClosedBeforeTheNormalEndIsReportedAs3076) {
-    ProcessSpec spec;
-    spec.input = "0\r\n";
-    spec.closeOutputAfter = menuAndPrompt.size();
-    spec.holdInputUntilOutputClosed = true;
-    const ProcessResult result = runZentob(spec);
-    EXPECT_EQ(result.out, menuAndPrompt);
-    EXPECT_EQ(result.err, failureInDialogue(support::errorLineEndNotWritten));
-    EXPECT_EQ(result.exitCode, support::exitFailureReport);
+// Output closed once the menu and the choice prompt are out: choice 0 cannot pay
+// the owed line end; any other choice fails its integer prompt, whose one request
+// is its text (a prompt has no line advance).
+TEST(Ends, OutputClosedAfterTheChoicePromptFailsTheNextWrite) {
+    struct ClosedCase {
+        const char* choice;
+        std::string err;
+    };
+    for (const ClosedCase& c : {ClosedCase{"0\r\n", failureInDialogue(support::errorLineEndNotWritten)},
+                                ClosedCase{"7\r\n", statementFailure(operandPromptLine, support::errorTextNotWritten)}}) {
+        ProcessSpec spec;
+        spec.input = c.choice;
+        spec.closeOutputAfter = menuAndPrompt.size();
+        spec.holdInputUntilOutputClosed = true;
+        const ProcessResult result = runZentob(spec);
+        EXPECT_EQ(result.out, menuAndPrompt) << c.choice;
+        EXPECT_EQ(result.err, c.err) << c.choice;
+        EXPECT_EQ(result.exitCode, support::exitFailureReport) << c.choice;
+    }
 }
 
 TEST(Ends, ConsoleBreakWhileWaitingAtEitherPrompt) {

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"0 zero.", 0, "zero"}, RecordCase{"2514 .", 2514, ""},
                       RecordCase{"2514.", 2514, ""}, RecordCase{"2514", 2514, ""}, RecordCase{"", 0, ""},
                       RecordCase{"7 " + std::string(75, 'x') + "!", 7, std::string(75, 'x')},
-                      RecordCase{"3023:tab\tand bytes \x7f\xe9 are kept;", 3023, "tab\tand bytes \x7f\xe9 are kept"}));
+                      RecordCase{"3023:tab\tand bytes \x7f\xe9 are kept;", 3023, "tab\tand bytes \x7f\xe9 are kept"},
+                      // Only the blank is fill: a tab or a control byte last among the 78 is the closing character.
+                      RecordCase{"5 closed by a tab.\t", 5, "closed by a tab."},
+                      RecordCase{"6 closed by a control byte.\x01", 6, "closed by a control byte."},
+                      RecordCase{"9 x.", 9, "x"}, RecordCase{"9\"x\"", 9, "x"}));
 
 TEST(MessageRecordParse, ByteSeventyEightIsTheLastThatCanCloseTheText) {
     char record[messageRecordSize];
@@ -59,6 +63,14 @@ TEST(MessageRecordParse, ByteSeventyEightIsTheLastThatCanCloseTheText) {
     EXPECT_EQ(std::string(parsed.text), std::string(74, 'a'));
 }
 
+TEST(MessageRecordParse, DigitsUpToTheLastByteEndTheNumberAtTheRecordsEnd) {
+    char record[messageRecordSize];
+    std::memset(record, '1', messageRecordSize);
+    const MessageRecord parsed = parseMessageRecord(record);
+    EXPECT_EQ(parsed.number, 29127);  // eighty ones modulo 65536
+    EXPECT_EQ(std::string(parsed.text), "");
+}
+
 TEST(MessageFilePath, VariableNamedLikeTheDefaultPathOverridesIt) {
     const char* withVariable[] = {"HOME=/root", "\\VEXLON.ERR  =   /opt/messages", nullptr};
     EXPECT_STREQ(findMessageFilePath(withVariable), "/opt/messages");
@@ -66,6 +78,9 @@ TEST(MessageFilePath, VariableNamedLikeTheDefaultPathOverridesIt) {
     EXPECT_STREQ(findMessageFilePath(lowerCase), "/a");
     const char* without[] = {"VEXLON.ERR=/x", "\\vexlon.er=/y", "\\vexlon.errx=/z", nullptr};
     EXPECT_STREQ(findMessageFilePath(without), "/vexlon.err");
+    EXPECT_STREQ(findMessageFilePath(nullptr), "/vexlon.err");
+    const char* afterAnEntryWithoutEquals[] = {"NO_EQUALS_SIGN", "\\vexlon.err", "\\vexlon.err=/c", nullptr};
+    EXPECT_STREQ(findMessageFilePath(afterAnEntryWithoutEquals), "/c");
     const char* valueWithBlanks[] = {"\\vexlon.err= /dir/with blank ", nullptr};
     EXPECT_STREQ(findMessageFilePath(valueWithBlanks), "/dir/with blank ");
 }

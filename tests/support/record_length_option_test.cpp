@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"/R   ", 1024, 0}, OptionCase{"/X5", 1024, 0}, OptionCase{"R5 /", 1024, 0},
                       OptionCase{"/R0", 0, support::errorBadRecordLength}, OptionCase{"/R000", 0, support::errorBadRecordLength}, OptionCase{"/R007", 7, 0},
                       OptionCase{"/R99999999999", 0, support::errorBadRecordLength}, OptionCase{"/R2147483649", 0, support::errorRecordLengthTooLarge},
-                      OptionCase{"/R21474836490", 0, support::errorBadRecordLength}, OptionCase{"/R65528", 0, support::errorRecordLengthTooLarge},
+                      OptionCase{"/R21474836490", 0, support::errorBadRecordLength},
+                      OptionCase{"/R2147483650", 0, support::errorBadRecordLength},
+                      OptionCase{"/R2147483659", 0, support::errorBadRecordLength}, OptionCase{"/R65528", 0, support::errorRecordLengthTooLarge},
                       OptionCase{"/R65527", 65527, 0}, OptionCase{"/R1", 1, 0}, OptionCase{"/R5 /R0", 5, 0}));
 
 }  // namespace
