@@ -61,6 +61,12 @@ for entry in "${skipped[@]}"; do
   echo "skipped: ${entry%%|*}: ${entry#*|}"
   exclude+="${exclude:+|}^${entry%%|*}\$"
 done
+# Wine's own loader now and then fails an assertion as a process ends
+# ("Inconsistency detected by ld.so: dl-fini.c"), about once in a few hundred
+# processes and more often under load, and the process exits with 127. Such a
+# test is run again, up to three times in all; a fault of zentob.exe fails
+# every time, since its output does not depend on timing.
+e2e_attempts=3
 started=$SECONDS
 if run_e2e_tests "$exclude" "ZENTOB_EXECUTABLE=$exe" "ZENTOB_LAUNCHER=$wine" \
   "ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME"; then
