@@ -73,5 +73,23 @@ TEST(DecimalDigits, DoublesAroundThePowersOfTenHaveTheGeneralDigits) {
     }
 }
 
+// The order of magnitude comes from a table by binary exponent: both ends of
+// every exponent's range, the exact powers of ten on either side.
+TEST(DecimalDigits, BothEndsOfEveryBinaryExponentHaveTheGeneralDigits) {
+    for (int e = -1074; e <= 1023; ++e) {
+        const double lowest = std::ldexp(1.0, e);
+        const double highest = e < -1022 ? lowest : std::nextafter(std::ldexp(1.0, e + 1), 0.0);
+        ASSERT_TRUE(sameDigits(lowest));
+        ASSERT_TRUE(sameDigits(highest));
+        ASSERT_TRUE(sameDigits(-lowest));
+    }
+    double exactPower = 1.0;
+    for (int k = 0; k <= 22; ++k, exactPower *= 10.0) {
+        ASSERT_TRUE(sameDigits(exactPower));
+        ASSERT_TRUE(sameDigits(std::nextafter(exactPower, 0.0)));
+        ASSERT_TRUE(sameDigits(std::nextafter(exactPower, HUGE_VAL)));
+    }
+}
+
 }  // namespace
 }  // namespace zentob::console
