@@ -2,6 +2,9 @@
 // The walk of mediants towards a target: every fraction whose error beats all
 // earlier rows of the same search becomes a row.
 
+#include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -48,13 +51,17 @@ public:
 
     void set(double value) {
         value_ = value;
+        widened_ = value + value * 0x1p-40;
         unpacked_ = numeric::unpackPositiveNormal(value);
     }
     double value() const { return value_; }
+    // Larger than the best error by a relative 2^-40, give or take a rounding.
+    double widened() const { return widened_; }
     const numeric::PositiveNormal& unpacked() const { return unpacked_; }
 
 private:
     double value_ = 0;
+    double widened_ = 0;
     numeric::PositiveNormal unpacked_;
 };
 
@@ -83,22 +90,61 @@ struct CandidateFigures {
             signedError > 0};
 }
 
+// The verdict and the side of a candidate whose error is far beyond the best,
+// when decided without the rounded quotient.
+struct FarVerdict {
+    bool decided;
+    bool above;
+};
+
 // The same figures by integer arithmetic when the shapes allow it: a positive
 // normal target, a positive candidate, and a quotient within 2^63 of the
 // target's scale. These give the general operations' bits (see
 // narrow_operand_paths.hpp); the comparison is exact too, because two
 // positive normal values order like their (exponent, significand) pairs and a
 // zero difference is below every best error, all of which are positive.
+// Before that, a candidate far beyond the best error is told apart in double
+// arithmetic (farFromBest), which then needs neither.
 class CandidateMeasure {
 public:
     explicit CandidateMeasure(double target)
         : target_(numeric::fromDouble(target)),
-          narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023) {
+          narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023),
+          farTestApplies_(target >= 0x1p-500 && target <= 0x1p500) {
         if (narrowTarget_) unpackedTarget_ = numeric::unpackPositiveNormal(target);
+        if (farTestApplies_) {
+            constexpr std::uint64_t lowBits = (std::uint64_t{1} << 31) - 1;
+            targetHigh_ = std::bit_cast<double>(std::bit_cast<std::uint64_t>(target) & ~lowBits);
+            targetLow_ = target - targetHigh_;  // exact: both lie in [t / 2, t]
+            targetMargin_ = target * 0x1p-62;
+        }
+    }
+
+    // For a positive candidate x = n / d and a target t in [2^-500, 2^500]
+    // (farTestApplies), with B the best error. The target is split into
+    // t = h + l, h its first 22 significant bits, so that h d is exact in
+    // doubles and l < 2^-21 t. The residual r = fl(fl(n - h d) - fl(l d)) is
+    // then within 2^-51 |n - t d| + 2^-72 t d of n - t d. The general
+    // difference D, from the quotient rounded to 64 bits and rounded once
+    // more, is within 2^-64 x + 2^-64 |D| of x - t. When
+    // |r| > (B (1 + 2^-40) + t 2^-62) d, even after the roundings of that bound,
+    // |x - t| exceeds B (1 + 2^-41) + t 2^-62 (1 - 2^-9), so |D| is above B,
+    // as the general comparison finds, and D is nonzero with the sign of r,
+    // which is the general side. Undecided otherwise: then the error is near
+    // the best, or the best is near the precision of the quotient.
+    FarVerdict farFromBest(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        assert(farTestApplies_ && numerator > 0 && denominator > 0);
+        const auto d = static_cast<double>(denominator);
+        const double residual = (static_cast<double>(numerator) - targetHigh_ * d) - targetLow_ * d;
+        return {std::fabs(residual) > (best.widened() + targetMargin_) * d, residual > 0};
     }
 
     CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
         if (narrowTarget_ && numerator > 0 && denominator > 0) {
+            if (farTestApplies_) {
+                const FarVerdict far = farFromBest(numerator, denominator, best);
+                if (far.decided) return {0.0, 0.0, false, far.above};
+            }
             const numeric::PositiveNormal q = numeric::quotientOfSmallIntegers(static_cast<std::uint32_t>(numerator),
                                                                                static_cast<std::uint32_t>(denominator));
             if (numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
@@ -116,10 +162,16 @@ public:
 
     const numeric::Extended& target() const { return target_; }
 
+    bool farTestApplies() const { return farTestApplies_; }
+
 private:
     numeric::Extended target_;
     numeric::PositiveNormal unpackedTarget_;
+    double targetHigh_ = 0;
+    double targetLow_ = 0;
+    double targetMargin_ = 0;
     bool narrowTarget_;
+    bool farTestApplies_;
 };
 
 // Sees every candidate the walk measures, with the best error it is measured

@@ -7,11 +7,15 @@
 //   4. B = y rounded to the nearest integer, ties to even.
 //   5. If B >= 10^18, lower n by one and redo steps 2 to 4, once.
 //   6. B has 18 digits; the decimal exponent is 18 - n.
-// Steps 3 and 4 for n > 0, the case of every value below 10^18, are one
-// 64 x 64-bit multiplication in fixed point (scaledByFixedPoint); the general
-// extended arithmetic does them otherwise, and is the reference for both.
+// Step 1 takes one look-up in a table by binary exponent (scalePowerByTable),
+// worked out beforehand from the same comparisons (scalePower). Steps 3 and 4
+// for n > 0, the case of every value below 10^18, are one 64 x 64-bit
+// multiplication in fixed point (scaledByFixedPoint); the general extended
+// arithmetic does them otherwise. The comparisons and the general arithmetic
+// are the reference for both shortcuts.
 #include "console/decimal_digits.hpp"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -42,9 +46,13 @@ BinaryMagnitude magnitudeOf(double value) {
 // shorter than one, so floor(log10 a) is k = floor(e log10 2) or k + 1, and
 // whether a reaches 10^(k + 1) tells which. (e * 78913) >> 18 is
 // floor(e log10 2) for every exponent a double has, and more.
-[[gnu::always_inline]] inline int decimalOrderOfMagnitude(BinaryMagnitude a) {
-    assert(a.exponent >= -1100 && a.exponent <= 1100);
-    const int order = (a.exponent * 78913) >> 18;
+constexpr int lowerOrderOfExponent(int exponent) {
+    assert(exponent >= -1100 && exponent <= 1100);
+    return (exponent * 78913) >> 18;
+}
+
+constexpr int decimalOrderOfMagnitude(BinaryMagnitude a) {
+    const int order = lowerOrderOfExponent(a.exponent);
     return reachesPowerOfTen(a, order + 1) ? order + 1 : order;
 }
 
@@ -52,14 +60,61 @@ BinaryMagnitude magnitudeOf(double value) {
 // itself; then 18 - log10 a lies in (17 - k, 18 - k), whose integer part toward
 // zero is 17 - k while that interval is above zero and 18 - k once it is at or
 // below zero.
-[[gnu::always_inline]] inline int scalePower(BinaryMagnitude a) {
-    const int order = decimalOrderOfMagnitude(a);
-    const DecimalMagnitudeBound& bound = decimalMagnitudeBound(order);
-    const bool exactPower = bound.exact && a == bound.truncated;
+constexpr int scalePowerOfOrder(int order, bool exactPower) {
     if (exactPower || order >= significantDigits) {
         return significantDigits - order;
     }
     return significantDigits - 1 - order;
+}
+
+// Step 1 by the comparisons themselves: the reference for scalePowerByTable.
+constexpr int scalePower(BinaryMagnitude a) {
+    const int order = decimalOrderOfMagnitude(a);
+    const DecimalMagnitudeBound& bound = decimalMagnitudeBound(order);
+    return scalePowerOfOrder(order, bound.exact && a == bound.truncated);
+}
+
+// Step 1 for the doubles of one binary exponent e, worked out beforehand. The
+// order is k or k + 1, and it is k + 1 exactly when the significand reaches
+// the threshold: 10^(k + 1) is above 2^e, so a bound with a higher exponent
+// than e is out of reach of every such double, and one with exponent e is
+// reached by the significands above its cut, or at it when the cut is exact.
+//
+// The table leaves out the exact powers of ten below 10^18, which take the
+// power 18 - order: that power scales them exactly to 10^18, which step 5
+// takes one lower, to the 10^17 and the exponent that 17 - order gives at once.
+struct ScalePowerChoice {
+    std::uint64_t threshold = 0;
+    std::int32_t power = 0;       // for order k
+    std::int32_t powerAbove = 0;  // for order k + 1
+};
+
+inline constexpr int smallestMagnitudeExponent = -1074;  // of the smallest subnormal
+inline constexpr int largestMagnitudeExponent = 1023;
+
+constexpr auto buildScalePowerChoices() {
+    std::array<ScalePowerChoice, largestMagnitudeExponent - smallestMagnitudeExponent + 1> choices{};
+    for (int e = smallestMagnitudeExponent; e <= largestMagnitudeExponent; ++e) {
+        ScalePowerChoice& choice = choices[static_cast<std::size_t>(e - smallestMagnitudeExponent)];
+        const int order = lowerOrderOfExponent(e);
+        choice.power = scalePowerOfOrder(order, false);
+        choice.powerAbove = choice.power;  // unless some significand reaches 10^(k + 1)
+        const DecimalMagnitudeBound& next = decimalMagnitudeBound(order + 1);
+        if (next.truncated.exponent == e && (next.exact || next.truncated.significand != UINT64_MAX)) {
+            choice.threshold = next.truncated.significand + (next.exact ? 0 : 1);
+            choice.powerAbove = scalePowerOfOrder(order + 1, false);
+        }
+    }
+    return choices;
+}
+
+inline constexpr auto scalePowerChoices = buildScalePowerChoices();
+
+// Step 1 by one look-up and one comparison.
+[[gnu::always_inline]] inline int scalePowerByTable(BinaryMagnitude a) {
+    assert(a.exponent >= smallestMagnitudeExponent && a.exponent <= largestMagnitudeExponent);
+    const ScalePowerChoice& choice = scalePowerChoices[static_cast<std::size_t>(a.exponent - smallestMagnitudeExponent)];
+    return a.significand >= choice.threshold ? choice.powerAbove : choice.power;
 }
 
 numeric::Extended extendedMagnitude(double value) {
@@ -127,15 +182,15 @@ template <typename Scale>
     return {digits, significantDigits - n};
 }
 
-// Steps 1 to 6, with steps 3 and 4 done by scale(a, n).
-template <typename Scale>
-ScaledDecimal scaledDecimalBy(double value, Scale scale) {
+// Steps 1 to 6, with step 1 done by power(a) and steps 3 and 4 by scale(a, n).
+template <typename Power, typename Scale>
+ScaledDecimal scaledDecimalBy(double value, Power power, Scale scale) {
     const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~signBitMask;
     if (magnitudeBits == 0 || magnitudeBits >= positiveInfinityBits) {
         return {};  // zero; non-finite values have no digits and get zero's
     }
     const BinaryMagnitude a = magnitudeOf(value);
-    const int n = scalePower(a);
+    const int n = power(a);
     const std::uint64_t digits = scale(a, n);
     if (digits >= eighteenDigitLimit) return scaledOneLower(a, n, scale);
     return {digits, significantDigits - n};
@@ -144,14 +199,14 @@ ScaledDecimal scaledDecimalBy(double value, Scale scale) {
 }  // namespace
 
 ScaledDecimal scaledDecimal(double value) {
-    return scaledDecimalBy(value, [value](const BinaryMagnitude& a, int n) {
+    return scaledDecimalBy(value, scalePowerByTable, [value](const BinaryMagnitude& a, int n) {
         if (n > 0) return scaledByFixedPoint(a, n, value);
         return scaledByGeneralArithmetic(extendedMagnitude(value), n);
     });
 }
 
 ScaledDecimal scaledDecimalByGeneralArithmetic(double value) {
-    return scaledDecimalBy(value, [value](const BinaryMagnitude&, int n) {
+    return scaledDecimalBy(value, scalePower, [value](const BinaryMagnitude&, int n) {
         return scaledByGeneralArithmetic(extendedMagnitude(value), n);
     });
 }

@@ -3,11 +3,12 @@
 // and its decimal exponent, and the characters of decimal integers.
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "numeric/extended.hpp"
 
 namespace zentob::console {
 
@@ -60,35 +61,24 @@ inline void writeTwoDigits(std::uint32_t value, char* out) {
     std::memcpy(out, digits_detail::digitPairs.data() + 2 * std::size_t{value}, 2);
 }
 
-// value < 10^8: out[0..8), all eight digits converted side by side in the
-// lanes of one 64-bit word. The word is split into two lanes of 32 bits
-// holding the two four-digit halves, each of those into two lanes of 16 bits
-// holding digit pairs, and each of those into two bytes holding digits; every
-// lane is divided by multiplying with a reciprocal and shifting, exact for the
-// lane's values (x * 10486 >> 20 is x / 100 below 43699, y * 103 >> 10 is
-// y / 10 below 179), with the lanes' products never reaching the next lane.
-// The first digit ends up in the lowest byte, which is the first in memory on
-// a little-endian machine; a big-endian one reverses the bytes.
-inline void writeEightDigits(std::uint32_t value, char* out) {
-    assert(value < 100'000'000);
-    const std::uint64_t halves = (value / 10'000) | (std::uint64_t{value % 10'000} << 32);
-    const std::uint64_t highPairs = ((halves * 10'486) >> 20) & 0x0000'007F'0000'007FULL;
-    const std::uint64_t pairs = ((halves - highPairs * 100) << 16) | highPairs;
-    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F'000F'000F'000FULL;
-    std::uint64_t digits = (((pairs - tens * 10) << 8) | tens) | 0x3030'3030'3030'3030ULL;
-    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
-    std::memcpy(out, &digits, 8);
-}
-
-// value < 10^18: out[0..18). Two digits, then two groups of eight.
+// value < 10^18: out[0..18), as nine digit pairs read off one fixed-point
+// fraction. y = floor(value * M / 2^53) + 1 with M = ceil(2^117 / 10^16) is
+// value / 10^16 in 64-bit fixed point, above it by less than
+// 1 + 10^18 * (M - 2^117 / 10^16) / 2^53 < 79 units of 2^-64, that is below
+// 4.3e-18. Its integer part is the first pair. Each next pair is the integer
+// part of the fraction times 100: the true fraction after i such steps is a
+// multiple of 10^(2i - 16) below one and the excess has grown to below
+// 4.3e-18 * 100^i, always less than that multiple, so no step carries into a
+// wrong pair; a 64-bit fraction times 100 is exact in 128 bits.
 inline void writeEighteenDigits(std::uint64_t value, char* out) {
     assert(value < eighteenDigitLimit);
-    constexpr std::uint64_t tenToTheEighth = 100'000'000;
-    constexpr std::uint64_t tenToTheSixteenth = tenToTheEighth * tenToTheEighth;
-    const std::uint64_t rest = value % tenToTheSixteenth;
-    writeTwoDigits(static_cast<std::uint32_t>(value / tenToTheSixteenth), out);
-    writeEightDigits(static_cast<std::uint32_t>(rest / tenToTheEighth), out + 2);
-    writeEightDigits(static_cast<std::uint32_t>(rest % tenToTheEighth), out + 10);
+    constexpr std::uint64_t reciprocal = 0xE695'94BE'C44D'E15CULL;  // ceil(2^117 / 10^16)
+    numeric::UInt128 y = ((numeric::UInt128{value} * reciprocal) >> 53) + 1;
+    writeTwoDigits(static_cast<std::uint32_t>(y >> 64), out);
+    for (int pair = 1; pair < significantDigits / 2; ++pair) {
+        y = numeric::UInt128{static_cast<std::uint64_t>(y)} * 100;
+        writeTwoDigits(static_cast<std::uint32_t>(y >> 64), out + 2 * pair);
+    }
 }
 
 }  // namespace zentob::console

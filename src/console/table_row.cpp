@@ -53,8 +53,11 @@ constexpr std::size_t rowWidth = errorOffset + realFieldWidth;  // 76
 
 }  // namespace
 
-void writeTableRow(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator, double ratio,
-                   double signedError) {
+// Every row of every table comes through here: the fields and the record are
+// inlined into it (flatten), which saves each field's call, with its register
+// saves and its arguments.
+[[gnu::flatten]] void writeTableRow(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator,
+                                    double ratio, double signedError) {
     OutputRecord record;
     record.open();
     // A record that holds the whole row gets every field from the free-form

@@ -71,6 +71,62 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
     }
 }
 
+// Whenever the far test decides, the general arithmetic finds the error not
+// below the best and the candidate on the same side.
+::testing::AssertionResult farVerdictHolds(const CandidateMeasure& measure, std::int32_t n, std::int32_t d,
+                                           const BestError& best) {
+    const FarVerdict far = measure.farFromBest(n, d, best);
+    if (!far.decided) return ::testing::AssertionSuccess();
+    const CandidateFigures general = generalFigures(n, d, measure.target(), best);
+    if (!general.beatsBest && general.above == far.above) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "far test decided " << far.above << ", general " << general.beatsBest
+                                         << general.above;
+}
+
+TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
+    // Every step of every search; most steps that make no row are decided there.
+    long decided = 0;
+    long stepsWithoutRow = 0;
+    for (std::int32_t choice = 1; choice <= 3; ++choice) {
+        for (std::int32_t operand = -9; operand <= 99; ++operand) {
+            const double target = computeTarget(choice, operand);
+            const CandidateMeasure measure(target);
+            if (!measure.farTestApplies()) continue;
+            walkMediants(target, [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError& best) {
+                const auto n = static_cast<std::int32_t>(candidate.numerator);
+                const auto d = static_cast<std::int32_t>(candidate.denominator);
+                if (n <= 0) return;
+                ASSERT_TRUE(farVerdictHolds(measure, n, d, best)) << n << "/" << d << " target " << target;
+                if (!generalFigures(n, d, measure.target(), best).beatsBest) ++stepsWithoutRow;
+                if (measure.farFromBest(n, d, best).decided) ++decided;
+            });
+        }
+    }
+    EXPECT_GT(decided, stepsWithoutRow * 9 / 10);
+
+    // Best errors just below, at and just above a candidate's error, and errors
+    // near the precision of the quotient, where the test must stay undecided.
+    std::mt19937_64 random(2024);
+    for (int i = 0; i < 200000; ++i) {
+        const auto denominator = static_cast<std::int32_t>(random() % 0x7FFF'FFFF) + 1;
+        const auto numerator = static_cast<std::int32_t>(random() % 0x7FFF'FFFF) + 1;
+        const double exact = static_cast<double>(numerator) / denominator;
+        const double target = exact * (1 + std::ldexp(static_cast<double>(random() % 2001) - 1000, -int(random() % 60) - 10));
+        if (!(target >= 0x1p-500 && target <= 0x1p500)) continue;
+        const CandidateMeasure measure(target);
+        const double error = std::fabs(generalFigures(numerator, denominator, measure.target(), BestError(0.999)).signedError);
+        if (!(error >= 0x1p-63 && error < 0.999)) continue;
+        const double bestValue = std::ldexp(error, 0) * (1 + std::ldexp(static_cast<double>(random() % 17) - 8, -int(random() % 60) - 1));
+        if (!(bestValue >= 0x1p-63 && bestValue <= 0.999)) continue;
+        const BestError best(bestValue);
+        ASSERT_TRUE(farVerdictHolds(measure, numerator, denominator, best))
+            << numerator << "/" << denominator << " target " << target << " best " << bestValue;
+        ASSERT_TRUE(sameFigures(generalFigures(numerator, denominator, measure.target(), best),
+                                measure(numerator, denominator, best)))
+            << numerator << "/" << denominator << " target " << target << " best " << bestValue;
+    }
+}
+
 TEST(CandidateMeasure, AnErrorEqualToTheBestDoesNotBeatIt) {
     // 1/2 - 0.25 is exactly 0.25.
     const CandidateMeasure measure(0.25);

@@ -9,7 +9,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "approx/mediant_walk.hpp"
@@ -70,6 +72,52 @@ TEST(DecimalDigits, DoublesAroundThePowersOfTenHaveTheGeneralDigits) {
     }
     for (const double value : {0x1p-1074, 0x1p-1022, 0x1.fffffffffffffp1023, 1e17, 1e18, 999999999999999999.0}) {
         ASSERT_TRUE(sameDigits(value));
+    }
+}
+
+// The order of magnitude comes from a table by binary exponent: both ends of
+// every exponent's range, the exact powers of ten on either side.
+TEST(DecimalDigits, BothEndsOfEveryBinaryExponentHaveTheGeneralDigits) {
+    for (int e = -1074; e <= 1023; ++e) {
+        const double lowest = std::ldexp(1.0, e);
+        const double highest = e < -1022 ? lowest : std::nextafter(std::ldexp(1.0, e + 1), 0.0);
+        ASSERT_TRUE(sameDigits(lowest));
+        ASSERT_TRUE(sameDigits(highest));
+        ASSERT_TRUE(sameDigits(-lowest));
+    }
+    double exactPower = 1.0;
+    for (int k = 0; k <= 22; ++k, exactPower *= 10.0) {
+        ASSERT_TRUE(sameDigits(exactPower));
+        ASSERT_TRUE(sameDigits(std::nextafter(exactPower, 0.0)));
+        ASSERT_TRUE(sameDigits(std::nextafter(exactPower, HUGE_VAL)));
+    }
+}
+
+// The characters of 18-digit integers against the C library's: every count
+// of digits, runs of nines and zeros on either side of each power of ten,
+// random values of every length.
+TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
+    std::vector<std::uint64_t> values{0, eighteenDigitLimit - 1};
+    std::uint64_t power = 1;
+    for (int k = 0; k < significantDigits; ++k, power *= 10) {
+        for (std::uint64_t digit = 1; digit <= 9; ++digit) {
+            values.push_back(digit * power);
+            values.push_back(digit * power - 1);
+            values.push_back(digit * power + 1);
+        }
+    }
+    std::mt19937_64 random(1818);
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::uint64_t limit = 10;
+        for (std::uint64_t digits = random() % significantDigits; digits > 0; --digits) limit *= 10;
+        values.push_back(random() % limit);
+    }
+    for (const std::uint64_t value : values) {
+        char expected[significantDigits + 1];
+        std::snprintf(expected, sizeof expected, "%018llu", static_cast<unsigned long long>(value));
+        char written[significantDigits];
+        writeEighteenDigits(value, written);
+        ASSERT_EQ(std::string(written, significantDigits), std::string(expected)) << value;
     }
 }
 
