@@ -41,7 +41,7 @@ DigitString decimalDigits18(double value);  // finite values only
 
 // The characters of decimal integers, leading zeros included.
 
-namespace digits_detail {
+namespace detail {
 
 constexpr std::array<char, 200> makeDigitPairs() {
     std::array<char, 200> pairs{};
@@ -53,12 +53,12 @@ constexpr std::array<char, 200> makeDigitPairs() {
 }
 inline constexpr std::array<char, 200> digitPairs = makeDigitPairs();
 
-}  // namespace digits_detail
+}  // namespace detail
 
 // value < 100: out[0..2), as one two-byte copy.
 inline void writeTwoDigits(std::uint32_t value, char* out) {
     assert(value < 100);
-    std::memcpy(out, digits_detail::digitPairs.data() + 2 * std::size_t{value}, 2);
+    std::memcpy(out, detail::digitPairs.data() + 2 * std::size_t{value}, 2);
 }
 
 // value < 10^18: out[0..18), as nine digit pairs read off one fixed-point

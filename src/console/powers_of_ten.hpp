@@ -40,7 +40,7 @@ struct DecimalMagnitudeBound {
 inline constexpr int smallestBoundPower = -330;
 inline constexpr int largestBoundPower = 312;
 
-namespace powers_detail {
+namespace detail {
 
 // Unsigned big integer, 32-bit limbs, least significant first. 1248 bits hold
 // 10^312 and the dividend 2^1216 from which the negative powers are cut.
@@ -140,9 +140,9 @@ constexpr auto buildBounds() {
     return bounds;
 }
 
-}  // namespace powers_detail
+}  // namespace detail
 
-inline constexpr auto decimalMagnitudeBounds = powers_detail::buildBounds();
+inline constexpr auto decimalMagnitudeBounds = detail::buildBounds();
 
 constexpr const DecimalMagnitudeBound& decimalMagnitudeBound(int power) {
     return decimalMagnitudeBounds[static_cast<std::size_t>(power - smallestBoundPower)];
@@ -158,7 +158,7 @@ constexpr bool reachesPowerOfTen(BinaryMagnitude a, int power) {
 // The smallest subnormal double needs 10^341, the largest double 10^-291.
 inline constexpr int largestScalePower = 341;
 
-namespace powers_detail {
+namespace detail {
 
 constexpr auto buildScaleFactors() {
     using numeric::Extended;
@@ -188,8 +188,8 @@ constexpr auto buildScaleFactors() {
     return factors;
 }
 
-}  // namespace powers_detail
+}  // namespace detail
 
-inline constexpr auto binaryPoweredTens = powers_detail::buildScaleFactors();
+inline constexpr auto binaryPoweredTens = detail::buildScaleFactors();
 
 }  // namespace zentob::console

@@ -34,7 +34,7 @@ struct SignedNormal {
     PositiveNormal magnitude;
 };
 
-namespace narrow_detail {
+namespace detail {
 
 // The value high:low * 2^(exponent - 127), high nonzero, plus something below
 // low when sticky, rounded to 64 bits, to nearest with ties to even. Written
@@ -65,7 +65,7 @@ constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t expone
     return PositiveNormal{exponent - leading, magnitude << leading};
 }
 
-}  // namespace narrow_detail
+}  // namespace detail
 
 // A positive normal double, exactly (fromDouble without its special cases).
 constexpr PositiveNormal unpackPositiveNormal(double value) {
@@ -96,7 +96,7 @@ constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::ui
     // and first * 2^33 + second = high:low with high nonzero.
     const std::uint64_t high = first >> 31;
     const std::uint64_t low = (first << 33) | second;
-    return narrow_detail::roundTwoWords(high, low, 127 - shift - 33, remainder != 0);
+    return detail::roundTwoWords(high, low, 127 - shift - 33, remainder != 0);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -166,7 +166,7 @@ constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const Positive
         }
         result.negative = a.significand < b.significand;
         const std::uint64_t magnitude = result.negative ? b.significand - a.significand : a.significand - b.significand;
-        result.magnitude = narrow_detail::normalised(magnitude, a.exponent);
+        result.magnitude = detail::normalised(magnitude, a.exponent);
         return result;
     }
     // larger * 2^distance - smaller, which is positive: larger * 2^distance is
@@ -180,9 +180,9 @@ constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const Positive
     const std::uint64_t high = (larger.significand >> (64 - distance)) - (shiftedLow < smaller.significand ? 1 : 0);
     // high:low * 2^(smaller.exponent - 63) = high:low * 2^((smaller.exponent + 64) - 127)
     if (high == 0) {
-        result.magnitude = narrow_detail::normalised(low, smaller.exponent);
+        result.magnitude = detail::normalised(low, smaller.exponent);
     } else {
-        result.magnitude = narrow_detail::roundTwoWords(high, low, smaller.exponent + 64, false);
+        result.magnitude = detail::roundTwoWords(high, low, smaller.exponent + 64, false);
     }
     return result;
 }
