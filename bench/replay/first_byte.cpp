@@ -6,22 +6,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "elapsed_time.hpp"
+
 namespace replay {
 
 namespace {
-
-double microsecondsSince(const timespec& start) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec - start.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e3;
-}
 
 // One run; a negative time when it failed.
 double oneRun(char* const* argv) {
     int ends[2];
     if (pipe(ends) != 0) return -1;
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const timespec start = monotonicNow();
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
