@@ -46,7 +46,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// In the forked child: its standard handles as the spec asks, then zentob.
+// In the forked child: its standard handles as the ProcessSpec asks, then zentob.
 // Only async-signal-safe calls from here to exec.
 [[noreturn]] void execChild(const ProcessSpec& spec, ChildCommand& command, const Pipe& input, int inputFile,
                             const Pipe& output, const Pipe& error) {
