@@ -202,7 +202,7 @@ void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}
         if (figures.beatsBest) {
             const double signedError = figures.signedError;
             sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
-            const double absError = signedError < 0 ? -signedError : signedError;
+            const double absError = std::fabs(signedError);
             if (absError < endThreshold) return;
             best.set(absError);
             if (figures.above) {
@@ -216,7 +216,9 @@ void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}
         // below it (or not a number) with the upper bound.
         const Fraction& other = figures.above ? lowerBound : upperBound;
         const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
-        if (!fitsInt32(next.numerator) || !fitsInt32(next.denominator)) return;
+        // Denominators start at 1 and only ever add up, so only their top can be passed.
+        assert(next.denominator >= 1);
+        if (!fitsInt32(next.numerator) || next.denominator > std::numeric_limits<std::int32_t>::max()) return;
         candidate = next;
     }
 }
