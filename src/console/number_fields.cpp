@@ -80,8 +80,7 @@ inline constexpr auto powerColumns = buildPowerColumns();
 void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
     // The 18 digits from column 4 on, then D1 moved before the point.
     writeEighteenDigits(decimal.digits, field + 3);
-    field[0] = ' ';
-    field[1] = negative ? '-' : ' ';
+    std::memcpy(field, negative ? " -" : "  ", 2);
     field[2] = field[3];
     field[3] = '.';
     const int power = decimal.exponent - 1;
