@@ -145,7 +145,10 @@ public:
     template <bool WithFarTest>
     CandidateFigures measure(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
         assert(farTestApplies_ == WithFarTest && (!farTestApplies_ || narrowTarget_));
-        if ((WithFarTest || narrowTarget_) && numerator > 0 && denominator > 0) {
+        // Every candidate's denominator is at least 1: the walk starts from 1
+        // and every mediant adds two of them.
+        assert(denominator >= 1);
+        if ((WithFarTest || narrowTarget_) && numerator > 0) {
             if constexpr (WithFarTest) {
                 const FarVerdict far = farFromBest(numerator, denominator, best);
                 if (far.decided) return {0.0, 0.0, false, far.above};
