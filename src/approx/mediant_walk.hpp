@@ -139,9 +139,17 @@ public:
         return {std::fabs(residual) > (best.widened() + targetMargin_) * d, residual > 0};
     }
 
-    CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        if (narrowTarget_ && numerator > 0 && denominator > 0) {
-            if (farTestApplies_) {
+    // With WithFarTest, for a measure whose far test applies (which implies a
+    // positive normal target): the walk chooses once per search, which spares
+    // every step the checks of the target's shape.
+    template <bool WithFarTest>
+    CandidateFigures measure(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        assert(farTestApplies_ == WithFarTest && (!farTestApplies_ || narrowTarget_));
+        // Every candidate's denominator is at least 1: the walk starts from 1
+        // and every mediant adds two of them.
+        assert(denominator >= 1);
+        if ((WithFarTest || narrowTarget_) && numerator > 0) {
+            if constexpr (WithFarTest) {
                 const FarVerdict far = farFromBest(numerator, denominator, best);
                 if (far.decided) return {0.0, 0.0, false, far.above};
             }
@@ -158,6 +166,10 @@ public:
             }
         }
         return generalFigures(numerator, denominator, target_, best);
+    }
+
+    CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        return farTestApplies_ ? measure<true>(numerator, denominator, best) : measure<false>(numerator, denominator, best);
     }
 
     const numeric::Extended& target() const { return target_; }
@@ -180,29 +192,25 @@ struct IgnoreSteps {
     void operator()(const Fraction&, const BestError&) const {}
 };
 
-// Calls sink(row) for every written row, in order. The walk ends after a row
-// whose error is below the end threshold, or when the next mediant would not fit
-// 32-bit components (which is also what ends it at the numerator limit 2^31, and
-// for targets of 2^31 and more or not a number, before any row).
-template <typename RowSink, typename StepObserver = IgnoreSteps>
-void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}) {
-    const std::int32_t start = integerPartOf(target);
+namespace detail {
+
+template <bool WithFarTest, typename RowSink, typename StepObserver>
+void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSink& sink, StepObserver& observeStep) {
     Fraction lowerBound{start, 1};
     Fraction upperBound{std::int64_t{start} + 1, 1};
     Fraction candidate{start, 1};
     BestError best(initialBestError);  // changes only with a row
-    const CandidateMeasure measure(target);
 
     for (;;) {
         observeStep(std::as_const(candidate), std::as_const(best));
         const auto numerator = static_cast<std::int32_t>(candidate.numerator);
         const auto denominator = static_cast<std::int32_t>(candidate.denominator);
-        const CandidateFigures figures = measure(numerator, denominator, best);
+        const CandidateFigures figures = measure.template measure<WithFarTest>(numerator, denominator, best);
 
         if (figures.beatsBest) {
             const double signedError = figures.signedError;
             sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
-            const double absError = signedError < 0 ? -signedError : signedError;
+            const double absError = std::fabs(signedError);
             if (absError < endThreshold) return;
             best.set(absError);
             if (figures.above) {
@@ -216,8 +224,26 @@ void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}
         // below it (or not a number) with the upper bound.
         const Fraction& other = figures.above ? lowerBound : upperBound;
         const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
-        if (!fitsInt32(next.numerator) || !fitsInt32(next.denominator)) return;
+        // Denominators start at 1 and only ever add up, so only their top can be passed.
+        assert(next.denominator >= 1);
+        if (!fitsInt32(next.numerator) || next.denominator > std::numeric_limits<std::int32_t>::max()) return;
         candidate = next;
+    }
+}
+
+}  // namespace detail
+
+// Calls sink(row) for every written row, in order. The walk ends after a row
+// whose error is below the end threshold, or when the next mediant would not fit
+// 32-bit components (which is also what ends it at the numerator limit 2^31, and
+// for targets of 2^31 and more or not a number, before any row).
+template <typename RowSink, typename StepObserver = IgnoreSteps>
+void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}) {
+    const CandidateMeasure measure(target);
+    if (measure.farTestApplies()) {
+        detail::walkMediantsFrom<true>(integerPartOf(target), measure, sink, observeStep);
+    } else {
+        detail::walkMediantsFrom<false>(integerPartOf(target), measure, sink, observeStep);
     }
 }
 

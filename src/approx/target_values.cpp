@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "numeric/transcendental.hpp"
+#include "numeric/transcendental_evaluation.hpp"
 
 namespace zentob::approx {
 
@@ -39,16 +40,26 @@ Extended powerOfTwo(Extended y) {
     return numeric::scaleByPowerOfTwo(v, integralToScale(k));
 }
 
+// base^exponent from log2 base.
+Extended powerFromLog2(Extended log2OfBase, std::int32_t exponent) {
+    const Extended one = numeric::fromInt32(1);
+    if (exponent == 0) return one;
+    const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
+    const Extended y = numeric::multiply(log2OfBase, magnitude);
+    const Extended r = powerOfTwo(y);
+    return exponent < 0 ? numeric::divide(one, r) : r;
+}
+
+// log2 pi by the very evaluation numeric::log2 runs, done once by the compiler
+// rather than once per search.
+constexpr Extended log2OfPi = numeric::log2Traced<numeric::firstLimbs, numeric::fallbackLimbs>(pi).value;
+
 }  // namespace
 
 Extended integerPower(Extended base, std::int32_t exponent) {
     assert(!numeric::signBit(base) && !numeric::isZero(base) && !numeric::isNaN(base) && !numeric::isInfinite(base));
-    const Extended one = numeric::fromInt32(1);
-    if (exponent == 0) return one;
-    const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
-    const Extended y = numeric::multiply(numeric::log2(base), magnitude);
-    const Extended r = powerOfTwo(y);
-    return exponent < 0 ? numeric::divide(one, r) : r;
+    if (exponent == 0) return numeric::fromInt32(1);
+    return powerFromLog2(numeric::log2(base), exponent);
 }
 
 Extended exponential(Extended argument) {
@@ -70,7 +81,7 @@ double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
     const Extended n = numeric::fromInt32(operand);
     switch (menuChoice) {
     case 1:
-        return numeric::toDouble(integerPower(pi, operand));
+        return numeric::toDouble(powerFromLog2(log2OfPi, operand));
     case 2:
         return numeric::toDouble(exponential(n));
     default:

@@ -1,5 +1,6 @@
 #include "console/number_fields.hpp"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -51,26 +52,40 @@ void plainNotation(ScaledDecimal decimal, bool negative, char* field) {
     if (negative) field[6 - whole] = '-';
 }
 
-// D1.D2...D18 and the power of ten of D1, three digits taking the letter's place.
+// The four columns of a power of ten after the digits: "E+dd" up to 99 in
+// magnitude, "+ddd" beyond, the letter giving way to the third digit. Every
+// power a double's digits can have is in the table, one four-byte copy each.
+constexpr int smallestDecimalPower = -325;  // the smallest subnormal is 4.9E-324
+constexpr int largestDecimalPower = 309;    // the largest double is 1.8E+308
+
+constexpr auto buildPowerColumns() {
+    std::array<std::array<char, 4>, largestDecimalPower - smallestDecimalPower + 1> table{};
+    for (int power = smallestDecimalPower; power <= largestDecimalPower; ++power) {
+        std::array<char, 4>& columns = table[static_cast<std::size_t>(power - smallestDecimalPower)];
+        const char sign = power < 0 ? '-' : '+';
+        const int magnitude = power < 0 ? -power : power;
+        const auto digit = [](int value) { return static_cast<char>('0' + value); };
+        if (magnitude <= 99) {
+            columns = {'E', sign, digit(magnitude / 10), digit(magnitude % 10)};
+        } else {
+            columns = {sign, digit(magnitude / 100), digit(magnitude / 10 % 10), digit(magnitude % 10)};
+        }
+    }
+    return table;
+}
+
+inline constexpr auto powerColumns = buildPowerColumns();
+
+// D1.D2...D18 and the power of ten of D1 in the last four columns.
 void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
     // The 18 digits from column 4 on, then D1 moved before the point.
     writeEighteenDigits(decimal.digits, field + 3);
-    field[0] = ' ';
-    field[1] = negative ? '-' : ' ';
+    std::memcpy(field, negative ? " -" : "  ", 2);
     field[2] = field[3];
     field[3] = '.';
     const int power = decimal.exponent - 1;
-    const char sign = power < 0 ? '-' : '+';
-    const auto magnitude = static_cast<std::uint32_t>(power < 0 ? -power : power);
-    if (magnitude <= 99) {
-        field[21] = 'E';
-        field[22] = sign;
-        writeTwoDigits(magnitude, field + 23);
-    } else {
-        field[21] = sign;
-        field[22] = static_cast<char>('0' + magnitude / 100);
-        writeTwoDigits(magnitude % 100, field + 23);
-    }
+    assert(power >= smallestDecimalPower && power <= largestDecimalPower);
+    std::memcpy(field + 21, powerColumns[static_cast<std::size_t>(power - smallestDecimalPower)].data(), 4);
 }
 
 }  // namespace

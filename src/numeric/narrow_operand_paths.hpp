@@ -172,8 +172,8 @@ constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const Positive
     // larger * 2^distance - smaller, which is positive: larger * 2^distance is
     // at least 2^64, and smaller below it.
     result.negative = a.exponent < b.exponent;
-    const PositiveNormal& larger = result.negative ? b : a;
-    const PositiveNormal& smaller = result.negative ? a : b;
+    const PositiveNormal larger = result.negative ? b : a;
+    const PositiveNormal smaller = result.negative ? a : b;
     const int distance = larger.exponent - smaller.exponent;  // 1 to 63
     const std::uint64_t shiftedLow = larger.significand << distance;
     const std::uint64_t low = shiftedLow - smaller.significand;

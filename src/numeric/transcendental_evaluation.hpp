@@ -77,9 +77,11 @@ constexpr TracedResult exp2Minus1Traced(Extended x) {
     return evaluateCorrectlyRounded<Exp2Minus1Kernel, Ladder...>(normalised);
 }
 
-// The ladder of the program: 192 bits decide all but a vanishing fraction of
-// arguments, 384 bits the rest.
-inline constexpr std::size_t firstLimbs = 3;
+// The ladder of the program: 128 bits leave 58 bits between the 64-bit result
+// with its error bound and the approximation's last place, so they decide all
+// but about one argument in 2^57; 384 bits the rest. A first rung of three
+// limbs decided no more in practice and cost half as much again.
+inline constexpr std::size_t firstLimbs = 2;
 inline constexpr std::size_t fallbackLimbs = 6;
 
 }  // namespace zentob::numeric

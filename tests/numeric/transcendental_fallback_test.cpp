@@ -78,7 +78,7 @@ TEST(PrecisionLadder, TheLastRungStillUndecidedIsReportedAsSuch) {
 }
 
 TEST(PrecisionLadder, TheProgramsLadderRarelyNeedsItsFallback) {
-    // Measured, not required: how often 192 bits leave the rounding undecided.
+    // Measured, not required: how often 128 bits leave the rounding undecided.
     std::mt19937_64 random(64);
     const auto logArguments = testing::log2Arguments(random, 20000);
     const auto expArguments = testing::exp2Minus1Arguments(random, 20000);
