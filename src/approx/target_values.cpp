@@ -52,15 +52,9 @@ Extended powerFromLog2(Extended log2OfBase, std::int32_t exponent) {
 
 // log2 pi by the very evaluation numeric::log2 runs, done once by the compiler
 // rather than once per search.
-constexpr Extended log2OfPi = numeric::log2Traced<numeric::firstLimbs, numeric::fallbackLimbs>(pi).value;
+constexpr Extended log2OfPi = numeric::log2OnLadder(pi);
 
 }  // namespace
-
-Extended integerPower(Extended base, std::int32_t exponent) {
-    assert(!numeric::signBit(base) && !numeric::isZero(base) && !numeric::isNaN(base) && !numeric::isInfinite(base));
-    if (exponent == 0) return numeric::fromInt32(1);
-    return powerFromLog2(numeric::log2(base), exponent);
-}
 
 Extended exponential(Extended argument) {
     if (numeric::isZero(argument)) return numeric::fromInt32(1);

@@ -12,9 +12,6 @@ namespace zentob::approx {
 inline constexpr numeric::Extended pi{0x4000, 0xC90FDAA22168C235};
 inline constexpr numeric::Extended log2e{0x3FFF, 0xB8AA3B295C17F0BC};
 
-// base^exponent for a positive finite base, through 2^(exponent * log2 base).
-numeric::Extended integerPower(numeric::Extended base, std::int32_t exponent);
-
 // e^argument for an integral argument.
 numeric::Extended exponential(numeric::Extended argument);
 

@@ -28,12 +28,12 @@
 namespace zentob::console {
 namespace {
 
-constexpr std::uint64_t signBitMask = std::uint64_t{1} << 63;
-constexpr std::uint64_t positiveInfinityBits = 0x7FF0'0000'0000'0000ULL;
+using numeric::doubleInfinityBits;
+using numeric::doubleSignBit;
 
 // |value| as a normalised 64-bit binary magnitude; value finite and nonzero.
 BinaryMagnitude magnitudeOf(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value) & ~signBitMask;
+    const auto bits = std::bit_cast<std::uint64_t>(value) & ~doubleSignBit;
     if ((bits >> 52) == 0) {  // subnormal: 0.fraction * 2^-1022
         const int shift = std::countl_zero(bits);
         return {-1022 - (shift - 11), bits << shift};
@@ -118,7 +118,7 @@ inline constexpr auto scalePowerChoices = buildScalePowerChoices();
 }
 
 numeric::Extended extendedMagnitude(double value) {
-    return numeric::fromDouble(std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & ~signBitMask));
+    return numeric::fromDouble(std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & ~doubleSignBit));
 }
 
 // Steps 3 and 4 in the general extended arithmetic.
@@ -185,8 +185,8 @@ template <typename Scale>
 // Steps 1 to 6, with step 1 done by power(a) and steps 3 and 4 by scale(a, n).
 template <typename Power, typename Scale>
 ScaledDecimal scaledDecimalBy(double value, Power power, Scale scale) {
-    const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~signBitMask;
-    if (magnitudeBits == 0 || magnitudeBits >= positiveInfinityBits) {
+    const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~doubleSignBit;
+    if (magnitudeBits == 0 || magnitudeBits >= doubleInfinityBits) {
         return {};  // zero; non-finite values have no digits and get zero's
     }
     const BinaryMagnitude a = magnitudeOf(value);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/decimal_digits.hpp"
+#include "numeric/extended.hpp"
 
 namespace zentob::console {
 namespace {
@@ -113,12 +114,11 @@ void writeInteger32(std::int32_t value, char* field) {
 }
 
 void writeReal64(double value, char* field) {
-    constexpr std::uint64_t positiveInfinityBits = 0x7FF0'0000'0000'0000ULL;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
-    if (magnitudeBits >= positiveInfinityBits) {
-        const char fill = magnitudeBits > positiveInfinityBits ? '?' : negative ? '-' : '+';
+    const bool negative = (bits & numeric::doubleSignBit) != 0;
+    const std::uint64_t magnitudeBits = bits & ~numeric::doubleSignBit;
+    if (magnitudeBits >= numeric::doubleInfinityBits) {
+        const char fill = magnitudeBits > numeric::doubleInfinityBits ? '?' : negative ? '-' : '+';
         std::memset(field, fill, realFieldWidth);
         return;
     }

@@ -35,6 +35,11 @@ inline constexpr std::int32_t minNormalExponent = 1 - extendedExponentBias;  // 
 
 constexpr std::uint16_t exponentField(Extended x) { return x.signExponent & exponentMask; }
 
+// Of the IEEE double, which values are converted to and from: the sign bit,
+// and the bits of +infinity, below which every finite magnitude lies.
+inline constexpr std::uint64_t doubleSignBit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t doubleInfinityBits = 0x7FF0'0000'0000'0000;
+
 // NaNs: the arithmetic passes a quiet NaN operand on (of two, the one with the
 // larger significand) and turns a signalling one into the default NaN, as the
 // x87 unit does; log2 and exp2Minus1 answer every NaN with the default NaN.

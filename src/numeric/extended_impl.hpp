@@ -40,15 +40,15 @@ constexpr Extended fromDouble(double value) {
 }
 
 constexpr double toDouble(Extended x) {
-    const std::uint64_t sign = signBit(x) ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t sign = signBit(x) ? doubleSignBit : 0;
     if (isNaN(x)) {
         return std::bit_cast<double>(sign | 0x7FF8'0000'0000'0000 | ((x.significand >> 11) & 0x000F'FFFF'FFFF'FFFF));
     }
-    if (isInfinite(x)) return std::bit_cast<double>(sign | 0x7FF0'0000'0000'0000);
+    if (isInfinite(x)) return std::bit_cast<double>(sign | doubleInfinityBits);
     if (x.significand == 0) return std::bit_cast<double>(sign);
     const Unpacked u = unpack(x);
     const std::int64_t biased = std::int64_t{u.exponent} + 1023;
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | 0x7FF0'0000'0000'0000);
+    if (biased >= 0x7FF) return std::bit_cast<double>(sign | doubleInfinityBits);
     // Keep 53 bits for a normal double, fewer for a subnormal one.
     const std::int64_t shift = 11 + (biased >= 1 ? 0 : 1 - biased);
     std::uint64_t kept = 0;
@@ -69,7 +69,7 @@ constexpr double toDouble(Extended x) {
     // carry out of the significand); a subnormal one that rounds up to 2^52 becomes
     // the smallest normal in the same way.
     const std::uint64_t magnitude = (biased >= 1 ? static_cast<std::uint64_t>(biased - 1) << 52 : 0) + kept;
-    if (magnitude >= 0x7FF0'0000'0000'0000) return std::bit_cast<double>(sign | 0x7FF0'0000'0000'0000);
+    if (magnitude >= doubleInfinityBits) return std::bit_cast<double>(sign | doubleInfinityBits);
     return std::bit_cast<double>(sign | magnitude);
 }
 

@@ -199,7 +199,7 @@ constexpr double toDoubleInRange(bool negative, const PositiveNormal& x) {
     // The integer bit of kept adds one to the exponent field, and so does a
     // carry out of the 53 bits (kept = 2^53), which also leaves the fraction 0.
     const std::uint64_t magnitude = (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + kept;
-    return std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) | magnitude);
+    return std::bit_cast<double>((negative ? doubleSignBit : 0) | magnitude);
 }
 
 }  // namespace zentob::numeric

@@ -4,8 +4,8 @@
 
 namespace zentob::numeric {
 
-Extended log2(Extended x) { return log2Traced<firstLimbs, fallbackLimbs>(x).value; }
+Extended log2(Extended x) { return log2OnLadder(x); }
 
-Extended exp2Minus1(Extended x) { return exp2Minus1Traced<firstLimbs, fallbackLimbs>(x).value; }
+Extended exp2Minus1(Extended x) { return exp2Minus1OnLadder(x); }
 
 }  // namespace zentob::numeric

@@ -84,4 +84,9 @@ constexpr TracedResult exp2Minus1Traced(Extended x) {
 inline constexpr std::size_t firstLimbs = 2;
 inline constexpr std::size_t fallbackLimbs = 6;
 
+// The program's log2 and 2^x - 1 on that ladder, for the compiler to evaluate
+// where the argument is a constant.
+constexpr Extended log2OnLadder(Extended x) { return log2Traced<firstLimbs, fallbackLimbs>(x).value; }
+constexpr Extended exp2Minus1OnLadder(Extended x) { return exp2Minus1Traced<firstLimbs, fallbackLimbs>(x).value; }
+
 }  // namespace zentob::numeric

@@ -24,6 +24,8 @@ struct ReadResult {
 // writer chunked its bytes and given-back bytes are served again.
 class StandardInput {
 public:
+    enum class Kind { unbound, terminal, regularFile, stream };
+
     // The longest line a terminal hands over, its line end included.
     static constexpr std::size_t longestTypedLine = 4096;
     // A typed line with its LF widened to CR LF fits; a stream reads ahead into
@@ -43,8 +45,6 @@ public:
     bool giveBack(std::size_t count);
 
 private:
-    enum class Kind { unbound, terminal, regularFile, stream };
-
     // One read from the system into pending_: the next typed line of a
     // terminal, or at most `wanted` bytes of a stream; false at the end or on a
     // failure.

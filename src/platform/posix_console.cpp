@@ -31,11 +31,11 @@ bool writeRequest(OutputHandle handle, const char* bytes, std::size_t count) {
 
 namespace system {
 
-StandardInputKind standardInputKind() {
+StandardInput::Kind standardInputKind() {
     struct stat status {};
-    if (::isatty(STDIN_FILENO) == 1) return StandardInputKind::terminal;
-    if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) return StandardInputKind::regularFile;
-    return StandardInputKind::stream;
+    if (::isatty(STDIN_FILENO) == 1) return StandardInput::Kind::terminal;
+    if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) return StandardInput::Kind::regularFile;
+    return StandardInput::Kind::stream;
 }
 
 ReadResult readStandardInput(char* destination, std::size_t count) {

@@ -12,19 +12,7 @@ constexpr char lineFeed = '\n';
 
 }  // namespace
 
-void StandardInput::bind() {
-    switch (system::standardInputKind()) {
-    case system::StandardInputKind::terminal:
-        kind_ = Kind::terminal;
-        break;
-    case system::StandardInputKind::regularFile:
-        kind_ = Kind::regularFile;
-        break;
-    case system::StandardInputKind::stream:
-        kind_ = Kind::stream;
-        break;
-    }
-}
+void StandardInput::bind() { kind_ = system::standardInputKind(); }
 
 bool StandardInput::fillPending(std::size_t wanted) {
     if (pendingStart_ == pendingEnd_) {

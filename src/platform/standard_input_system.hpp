@@ -9,9 +9,8 @@
 
 namespace zentob::platform::system {
 
-enum class StandardInputKind { terminal, regularFile, stream };
-
-StandardInputKind standardInputKind();
+// Never Kind::unbound.
+StandardInput::Kind standardInputKind();
 
 // One read of at most `count` bytes as the system delivers them; an interrupted
 // call is retried, a pipe whose writer has gone is the end of input.

@@ -34,12 +34,12 @@ bool writeRequest(OutputHandle handle, const char* bytes, std::size_t count) {
 
 namespace system {
 
-StandardInputKind standardInputKind() {
+StandardInput::Kind standardInputKind() {
     const HANDLE input = standardInputHandle();
     DWORD mode = 0;
-    if (GetConsoleMode(input, &mode)) return StandardInputKind::terminal;
-    if (GetFileType(input) == FILE_TYPE_DISK) return StandardInputKind::regularFile;
-    return StandardInputKind::stream;
+    if (GetConsoleMode(input, &mode)) return StandardInput::Kind::terminal;
+    if (GetFileType(input) == FILE_TYPE_DISK) return StandardInput::Kind::regularFile;
+    return StandardInput::Kind::stream;
 }
 
 ReadResult readStandardInput(char* destination, std::size_t count) {

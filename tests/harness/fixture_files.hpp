@@ -1,5 +1,5 @@
 #pragma once
-// Inputs and message files that the end-to-end tests hand to zentob.
+// Inputs and message files that the tests hand to zentob or to its parts.
 
 #include <string>
 #include <vector>

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness/fixture_files.hpp"
 #include "platform/console_handles.hpp"
 
 namespace zentob::platform {
@@ -40,14 +41,7 @@ private:
     int saved_;
 };
 
-void writeAll(int descriptor, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) throw std::runtime_error("write failed");
-        written += static_cast<std::size_t>(n);
-    }
-}
+using zentob::testing::writeWhole;
 
 // The records as the console reader takes them: a first block of 82 bytes, the
 // bytes behind its first CR LF given back, and a longer line completed byte by
@@ -88,7 +82,7 @@ std::vector<std::string> readRecords(StandardInput& input) {
 
 std::vector<std::string> recordsFromFile(const std::string& contents) {
     std::FILE* file = std::tmpfile();
-    writeAll(::fileno(file), contents);
+    writeWhole(::fileno(file), contents);
     ::lseek(::fileno(file), 0, SEEK_SET);
     OnStandardInput redirect(::fileno(file));
     auto input = std::make_unique<StandardInput>();
@@ -107,10 +101,10 @@ std::vector<std::string> recordsFromPipe(const std::string& contents, std::size_
     const int readEnd = ends[0];
     const int writeEnd = ends[1];
     std::thread writer([&] {
-        writeAll(writeEnd, contents.substr(0, firstPiece));
+        writeWhole(writeEnd, contents.substr(0, firstPiece));
         int unread = 1;
         while (::ioctl(readEnd, FIONREAD, &unread) == 0 && unread > 0) ::poll(nullptr, 0, 1);
-        writeAll(writeEnd, contents.substr(firstPiece));
+        writeWhole(writeEnd, contents.substr(firstPiece));
         ::close(writeEnd);
     });
     std::vector<std::string> records;
@@ -128,7 +122,7 @@ std::vector<std::string> recordsFromPipe(const std::string& contents, std::size_
 TEST(RegularFile, IsLeftRightAfterTheLastRecordTaken) {
     const std::string contents = "1\r\n22\r\n333\r\nrest";
     std::FILE* file = std::tmpfile();
-    writeAll(::fileno(file), contents);
+    writeWhole(::fileno(file), contents);
     ::lseek(::fileno(file), 0, SEEK_SET);
     OnStandardInput redirect(::fileno(file));
     StandardInput input;
@@ -224,7 +218,7 @@ protected:
         ::close(terminal_);
         ::close(master_);
     }
-    void type(const std::string& keys) { writeAll(master_, keys); }
+    void type(const std::string& keys) { writeWhole(master_, keys); }
     std::string block() {
         char bytes[firstBlock];
         const ReadResult got = input_->readBlock(bytes, firstBlock);
