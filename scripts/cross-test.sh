@@ -88,9 +88,9 @@ for arch in "${arches[@]}"; do
   say "$arch: sessions"
   started=$SECONDS
   run_sessions "$dir/sessions" "$qemu" "$dir/zentob"
-  compare_sessions "$dir/sessions"
+  compare_sessions "$dir/sessions" "$qemu" "$dir/zentob"
   [ "${differing:?}" -eq 0 ] || problems=1
-  summary="sessions: ${session_count:?} compared, $differing differing ($((SECONDS - started)) s)"
+  summary="sessions: ${comparison:?} ($((SECONDS - started)) s)"
 
   say "$arch: host end-to-end tests against the $arch executable"
   started=$SECONDS

@@ -57,29 +57,36 @@ prepare_sessions() {
   session_count=$(wc -l < "$sessions/list")
 }
 
-# run_sessions OUTDIR COMMAND...: every session, its results in OUTDIR/<name>.{out,err,rc}.
+# run_session OUTDIR NAME ARGUMENTS FILE KIND COMMAND...: one session, its
+# results in OUTDIR/NAME.{out,err,rc}.
+run_session() {
+  local out=$1 name=$2 arguments=$3 file=$4 kind=$5 rc; shift 5
+  local args=()
+  [ -n "$arguments" ] && read -r -a args <<< "$arguments"
+  local run=(timeout "$session_timeout" env -i "PATH=/usr/bin:/bin" "\\vexlon.err=$file" "$@" "${args[@]}")
+  local input=$sessions/input/$name
+  set +e
+  (
+    cd /tmp
+    # shellcheck disable=SC2002
+    case $kind in
+      file) "${run[@]}" < "$input" > "$out/$name.out" 2> "$out/$name.err" ;;
+      pipe) cat -- "$input" | "${run[@]}" > "$out/$name.out" 2> "$out/$name.err" ;;
+      full) : > "$out/$name.out"; "${run[@]}" < "$input" > /dev/full 2> "$out/$name.err" ;;
+    esac
+  ) < /dev/null
+  rc=$?
+  set -e
+  [ $rc -ne 124 ] || fail "session $name timed out after ${session_timeout}s: $*"
+  echo "$rc" > "$out/$name.rc"
+}
+
+# run_sessions OUTDIR COMMAND...: every session of the list.
 run_sessions() {
-  local out=$1 name arguments file kind rc; shift
+  local out=$1 name arguments file kind; shift
   rm -rf "$out"; mkdir -p "$out"
   while IFS='|' read -r name arguments file kind; do
-    local args=()
-    [ -n "$arguments" ] && read -r -a args <<< "$arguments"
-    local run=(timeout "$session_timeout" env -i "PATH=/usr/bin:/bin" "\\vexlon.err=$file" "$@" "${args[@]}")
-    local input=$sessions/input/$name
-    set +e
-    (
-      cd /tmp
-      # shellcheck disable=SC2002
-      case $kind in
-        file) "${run[@]}" < "$input" > "$out/$name.out" 2> "$out/$name.err" ;;
-        pipe) cat -- "$input" | "${run[@]}" > "$out/$name.out" 2> "$out/$name.err" ;;
-        full) : > "$out/$name.out"; "${run[@]}" < "$input" > /dev/full 2> "$out/$name.err" ;;
-      esac
-    ) < /dev/null
-    rc=$?
-    set -e
-    [ $rc -ne 124 ] || fail "session $name timed out after ${session_timeout}s: $*"
-    echo "$rc" > "$out/$name.rc"
+    run_session "$out" "$name" "$arguments" "$file" "$kind" "$@"
   done < "$sessions/list"
 }
 
@@ -94,19 +101,42 @@ run_native_sessions() {
   [ "$(wc -c < "$sessions/native/sweep.out")" -gt 1000000 ] || fail "native sweep is too short"
 }
 
-# compare_sessions OUTDIR: sets $differing to the number of results unlike the native ones.
+# session_differs OUTDIR NAME: true if a result of the session is unlike the
+# native one; names each such result.
+session_differs() {
+  local out=$1 name=$2 part found=1
+  for part in out err rc; do
+    if ! cmp -s "$sessions/native/$name.$part" "$out/$name.$part"; then
+      echo "DIFFERS: session $name, $part ($sessions/native/$name.$part vs $out/$name.$part)"
+      found=0
+    fi
+  done
+  return $found
+}
+
+# compare_sessions OUTDIR COMMAND...: compares every session with the native
+# one. A differing session is run again with COMMAND, up to $session_attempts
+# times in all (default once, no second run), and counts as differing only if
+# every attempt differs. Sets $differing to the number of differing sessions and
+# $comparison to a line that says so, naming the sessions and what was re-run.
 compare_sessions() {
-  local out=$1 name part
-  differing=0
-  while IFS='|' read -r name _; do
-    for part in out err rc; do
-      if ! cmp -s "$sessions/native/$name.$part" "$out/$name.$part"; then
-        echo "DIFFERS: session $name, $part ($sessions/native/$name.$part vs $out/$name.$part)"
-        differing=$((differing + 1))
-      fi
+  local out=$1 name arguments file kind attempt; shift
+  local attempts=${session_attempts:-1} names=() rerun=()
+  while IFS='|' read -r name arguments file kind; do
+    session_differs "$out" "$name" || continue
+    attempt=1
+    while [ "$attempt" -lt "$attempts" ]; do
+      attempt=$((attempt + 1))
+      echo "session $name: attempt $attempt, the one before showed: rc $(cat "$out/$name.rc"), stderr $(head -c 160 "$out/$name.err" | tr -c '[:print:]' '.')"
+      run_session "$out" "$name" "$arguments" "$file" "$kind" "$@"
+      session_differs "$out" "$name" || break
     done
+    if session_differs "$out" "$name" > /dev/null; then names+=("$name"); else rerun+=("$name"); fi
   done < "$sessions/list"
-  echo "$session_count sessions compared, $differing differing results"
+  differing=${#names[@]}
+  comparison="${session_count:?} compared, $differing differing${names[*]:+ (${names[*]})}"
+  [ ${#rerun[@]} -eq 0 ] || comparison+=", alike on a later attempt: ${rerun[*]}"
+  echo "sessions: $comparison"
 }
 
 # run_e2e_tests EXCLUDE_REGEX VAR=VALUE...: the end-to-end tests but those on a

@@ -47,13 +47,22 @@ wine_command=(env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "HOME=${HOME:-/tmp}" "
 build_host
 run_native_sessions
 
+# Wine's own loader now and then fails an assertion as a process ends
+# ("Inconsistency detected by ld.so: dl-fini.c"), about once in a few hundred
+# processes and more often under load, and the process exits with 127. A
+# session or test that differs is therefore run again, up to three times in
+# all, and the summary names every session that needed it; a fault of
+# zentob.exe fails every time, since its output does not depend on timing.
+session_attempts=3
+e2e_attempts=3
+
 say "sessions under Wine"
 started=$SECONDS
 run_sessions "$root/build/windows/sessions" "${wine_command[@]}" "$exe"
-compare_sessions "$root/build/windows/sessions"
-summary="sessions: ${session_count:?} compared, ${differing:?} differing ($((SECONDS - started)) s)"
+compare_sessions "$root/build/windows/sessions" "${wine_command[@]}" "$exe"
+summary="sessions: ${comparison:?} ($((SECONDS - started)) s)"
 problems=0
-[ "$differing" -eq 0 ] || problems=1
+[ "${differing:?}" -eq 0 ] || problems=1
 
 say "host end-to-end tests against zentob.exe"
 exclude=""
@@ -61,12 +70,6 @@ for entry in "${skipped[@]}"; do
   echo "skipped: ${entry%%|*}: ${entry#*|}"
   exclude+="${exclude:+|}^${entry%%|*}\$"
 done
-# Wine's own loader now and then fails an assertion as a process ends
-# ("Inconsistency detected by ld.so: dl-fini.c"), about once in a few hundred
-# processes and more often under load, and the process exits with 127. Such a
-# test is run again, up to three times in all; a fault of zentob.exe fails
-# every time, since its output does not depend on timing.
-e2e_attempts=3
 started=$SECONDS
 if run_e2e_tests "$exclude" "ZENTOB_EXECUTABLE=$exe" "ZENTOB_LAUNCHER=$wine" \
   "ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME"; then
