@@ -47,10 +47,11 @@ wine_command=(env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "HOME=${HOME:-/tmp}" "
 build_host
 run_native_sessions
 
-# Wine's own loader now and then fails an assertion as a process ends
-# ("Inconsistency detected by ld.so: dl-fini.c"), about once in a few hundred
-# processes and more often under load, and the process exits with 127. A
-# session or test that differs is therefore run again, up to three times in
+# Wine itself now and then fails a process: its loader fails an assertion as
+# the process ends ("Inconsistency detected by ld.so: dl-fini.c", exit code
+# 127), or the process ends with exit code 1 before zentob.exe has written a
+# byte (seen about once in a few thousand processes, more often under load).
+# A session or test that differs is therefore run again, up to three times in
 # all, and the summary names every session that needed it; a fault of
 # zentob.exe fails every time, since its output does not depend on timing.
 session_attempts=3
