@@ -95,7 +95,9 @@ TEST(DecimalDigits, BothEndsOfEveryBinaryExponentHaveTheGeneralDigits) {
 
 // The characters of 18-digit integers against the C library's: every count
 // of digits, runs of nines and zeros on either side of each power of ten,
-// random values of every length.
+// random values of every length. Both ways of writing the 16 digits after the
+// leading pair: the one the program uses on this processor, and the pairs
+// that processors without vector lanes use.
 TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
     std::vector<std::uint64_t> values{0, eighteenDigitLimit - 1};
     std::uint64_t power = 1;
@@ -112,12 +114,34 @@ TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
         for (std::uint64_t digits = random() % significantDigits; digits > 0; --digits) limit *= 10;
         values.push_back(random() % limit);
     }
-    for (const std::uint64_t value : values) {
-        char expected[significantDigits + 1];
-        std::snprintf(expected, sizeof expected, "%018llu", static_cast<unsigned long long>(value));
-        char written[significantDigits];
-        writeEighteenDigits(value, written);
-        ASSERT_EQ(std::string(written, significantDigits), std::string(expected)) << value;
+    using Writer = void (*)(std::uint64_t, char*);
+    const Writer inPairs = [](std::uint64_t value, char* out) {
+        const LeadingPairSplit split = splitLeadingPair(value);
+        writeTwoDigits(split.leadingPair, out);
+        writeSixteenDigitsInPairs(split.fraction, out + 2);
+    };
+    for (const Writer write : {Writer{writeEighteenDigits}, inPairs}) {
+        for (const std::uint64_t value : values) {
+            char expected[significantDigits + 1];
+            std::snprintf(expected, sizeof expected, "%018llu", static_cast<unsigned long long>(value));
+            char written[significantDigits];
+            write(value, written);
+            ASSERT_EQ(std::string(written, significantDigits), std::string(expected)) << value;
+        }
+    }
+}
+
+// The reciprocals of the vector lanes against division, on every value a lane
+// can hold: a half of eight digits, four digits, a pair.
+TEST(DecimalDigits, LaneReciprocalsDivideExactly) {
+    for (std::uint64_t half = 0; half < 100'000'000; ++half) {
+        ASSERT_EQ((half * 0xD1B7'1759) >> 45, half / 10'000) << half;
+    }
+    for (std::uint32_t four = 0; four < 10'000; ++four) {
+        ASSERT_EQ((four * 5243) >> 19, four / 100) << four;
+    }
+    for (std::uint32_t pair = 0; pair < 100; ++pair) {
+        ASSERT_EQ((pair * 6554) >> 16, pair / 10) << pair;
     }
 }
 
