@@ -153,10 +153,6 @@ struct ScalingStep {
     std::int16_t exponent = 0;    // the decimal exponent 18 - n
 };
 
-struct ScalingChoice {
-    std::uint64_t threshold = 0;
-    std::array<ScalingStep, 2> steps{};  // for order k, and for order k + 1
-};
 
 constexpr ScalingStep scalingStep(int exponent, int n) {
     ScalingStep step;
@@ -177,23 +173,28 @@ constexpr ScalingStep scalingStep(int exponent, int n) {
 inline constexpr unsigned exponentFieldCount = 2048;
 inline constexpr int doubleExponentBias = 1023;
 
+// By exponent field: the threshold, and the steps for order k then k + 1.
+struct ScalingChoices {
+    std::array<std::uint64_t, exponentFieldCount> thresholds{};
+    std::array<ScalingStep, 2 * exponentFieldCount> steps{};
+};
+
 constexpr auto buildScalingChoices() {
-    std::array<ScalingChoice, exponentFieldCount> choices{};
+    ScalingChoices choices;
     // Field 0 (zero and the subnormals) and the last (the non-finite values)
     // keep steps of shift zero: the general path takes them.
     for (unsigned field = 1; field + 1 < exponentFieldCount; ++field) {
         const int e = static_cast<int>(field) - doubleExponentBias;
-        ScalingChoice& choice = choices[field];
         const int order = lowerOrderOfExponent(e);
         const int power = scalePowerOfOrder(order, false);
         int powerAbove = power;  // unless some significand reaches 10^(k + 1)
         const DecimalMagnitudeBound& next = decimalMagnitudeBound(order + 1);
         if (next.truncated.exponent == e && (next.exact || next.truncated.significand != UINT64_MAX)) {
-            choice.threshold = next.truncated.significand + (next.exact ? 0 : 1);
+            choices.thresholds[field] = next.truncated.significand + (next.exact ? 0 : 1);
             powerAbove = scalePowerOfOrder(order + 1, false);
         }
-        choice.steps[0] = scalingStep(e, power);
-        choice.steps[1] = scalingStep(e, powerAbove);
+        choices.steps[2 * field] = scalingStep(e, power);
+        choices.steps[2 * field + 1] = scalingStep(e, powerAbove);
     }
     return choices;
 }
@@ -204,20 +205,27 @@ inline constexpr auto scalingChoices = buildScalingChoices();
 
 }  // namespace
 
-ScaledDecimal scaledDecimal(double value) {
+bool scaledDecimalByTable(double value, ScaledDecimal& decimal) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const auto field = static_cast<unsigned>(bits >> 52) & (exponentFieldCount - 1);
     const std::uint64_t significand = (bits << 11) | (std::uint64_t{1} << 63);
-    const ScalingChoice& choice = scalingChoices[field];
-    const ScalingStep& step = choice.steps[significand >= choice.threshold ? 1 : 0];
-    if (step.shift == 0) return scaledDecimalOffTheFastPath(value);
+    const std::size_t choice = 2 * std::size_t{field} + (significand >= scalingChoices.thresholds[field] ? 1 : 0);
+    const ScalingStep& step = scalingChoices.steps[choice];
+    if (step.shift == 0) return false;
     const numeric::UInt128 product = numeric::UInt128{significand} * step.factor;
     const auto high = static_cast<std::uint64_t>(product >> 64);
     const auto low = static_cast<std::uint64_t>(product);
     const std::uint64_t kept = high | ((low & ~high) >> 63);  // bit 63 of the low word when the cut keeps it
     const std::uint64_t digits = (kept + step.halfLess + ((kept >> step.shift) & 1)) >> step.shift;
-    if (digits >= eighteenDigitLimit) return scaledDecimalOffTheFastPath(value);  // step 5
-    return {digits, step.exponent};
+    if (digits >= eighteenDigitLimit) return false;  // step 5
+    decimal = {digits, step.exponent};
+    return true;
+}
+
+ScaledDecimal scaledDecimal(double value) {
+    ScaledDecimal decimal;
+    if (scaledDecimalByTable(value, decimal)) return decimal;
+    return scaledDecimalOffTheFastPath(value);
 }
 
 ScaledDecimal scaledDecimalByGeneralArithmetic(double value) { return scaledDecimalInGeneral(value); }

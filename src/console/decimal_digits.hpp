@@ -30,6 +30,9 @@ struct ScaledDecimal {
 
 // Of a finite nonzero double; zero and non-finite values give zero's {0, 0}.
 ScaledDecimal scaledDecimal(double value);
+// The same figures by the shortcut alone, for the normal doubles below 10^18
+// whose first scaling stays below 10^18; false, and no figures, for the rest.
+bool scaledDecimalByTable(double value, ScaledDecimal& decimal);
 // The same figures with every step in the general extended arithmetic: the
 // reference for scaledDecimal, which takes integer shortcuts where it can.
 ScaledDecimal scaledDecimalByGeneralArithmetic(double value);
@@ -119,8 +122,10 @@ inline void writeSixteenDigits(std::uint64_t fraction, char* out) {
     const __m128i lowerPairs = _mm_sub_epi16(fours, _mm_mullo_epi16(upperPairs, _mm_set1_epi32(100)));
     // 16-bit lanes of one pair each, in order.
     const __m128i pairs = _mm_or_si128(upperPairs, _mm_slli_epi32(lowerPairs, 16));
+    // pair * 6554 = tens * 2^16 + r with r = ones * 6553.6 + 0.4 pair, so r * 10
+    // / 2^16 = ones + 4 pair / 2^16, whose integer part is the ones digit.
     const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i ones = _mm_mulhi_epu16(_mm_mullo_epi16(pairs, _mm_set1_epi16(6554)), _mm_set1_epi16(10));
     // Bytes of one digit each: the tens before the ones.
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(digits, _mm_set1_epi8('0')));

@@ -142,6 +142,7 @@ TEST(DecimalDigits, LaneReciprocalsDivideExactly) {
     }
     for (std::uint32_t pair = 0; pair < 100; ++pair) {
         ASSERT_EQ((pair * 6554) >> 16, pair / 10) << pair;
+        ASSERT_EQ((((pair * 6554) & 0xFFFF) * 10) >> 16, pair % 10) << pair;  // the ones from the remainder
     }
 }
 
