@@ -149,7 +149,7 @@ ScaledDecimal scaledDecimalInGeneral(double value) {
 struct ScalingStep {
     std::uint64_t factor = 0;     // F
     std::uint32_t halfLess = 0;   // 2^(s - 1) - 1
-    std::uint8_t shift = 0;       // s; zero where the general arithmetic scales
+    std::uint8_t shift = 0;       // s; zero, with F, where the general arithmetic scales
     std::int16_t exponent = 0;    // the decimal exponent 18 - n
 };
 
@@ -211,13 +211,14 @@ bool scaledDecimalByTable(double value, ScaledDecimal& decimal) {
     const std::uint64_t significand = (bits << 11) | (std::uint64_t{1} << 63);
     const std::size_t choice = 2 * std::size_t{field} + (significand >= scalingChoices.thresholds[field] ? 1 : 0);
     const ScalingStep& step = scalingChoices.steps[choice];
-    if (step.shift == 0) return false;
     const numeric::UInt128 product = numeric::UInt128{significand} * step.factor;
     const auto high = static_cast<std::uint64_t>(product >> 64);
     const auto low = static_cast<std::uint64_t>(product);
     const std::uint64_t kept = high | ((low & ~high) >> 63);  // bit 63 of the low word when the cut keeps it
     const std::uint64_t digits = (kept + step.halfLess + ((kept >> step.shift) & 1)) >> step.shift;
-    if (digits >= eighteenDigitLimit) return false;  // step 5
+    // Zero where the general arithmetic scales (a step of factor and shift
+    // zero), 10^18 or more where step 5 is due: both wrap to 10^18 - 1 or more.
+    if (digits - 1 >= eighteenDigitLimit - 1) return false;
     decimal = {digits, step.exponent};
     return true;
 }

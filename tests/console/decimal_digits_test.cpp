@@ -36,6 +36,10 @@ TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
             approx::walkMediants(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
                 ASSERT_TRUE(sameDigits(row.ratio));
                 ASSERT_TRUE(sameDigits(row.signedError));
+                // The shortcut alone finds them, but for zero.
+                ScaledDecimal decimal;
+                ASSERT_EQ(scaledDecimalByTable(row.ratio, decimal), row.ratio != 0.0) << row.ratio;
+                ASSERT_EQ(scaledDecimalByTable(row.signedError, decimal), row.signedError != 0.0) << row.signedError;
                 ++rows;
             });
         }
