@@ -99,36 +99,31 @@ inline void writeSixteenDigitsInPairs(std::uint64_t fraction, char* out) {
     }
 }
 
-// The same characters. Where SSE2 is at hand, the fraction times 10^8, twice,
-// gives the two halves of eight digits, exactly as four pair steps would each
-// (the excess after them is below 4.3e-10 and 0.043 of a unit of the half);
-// each half is split in two of four digits, each of those in two pairs, each
-// pair in its two digits, in vector lanes, by reciprocals that are exact for
-// every value their lanes can hold (ceil(2^45 / 10^4) below 10^8, ceil(2^19 /
-// 100) below 10^4 and ceil(2^16 / 10) below 100, as the digit tests check on
-// every one of those values).
+// The same characters. Where SSE2 is at hand, each pair's two characters go
+// from the table straight into one 16-bit lane of a vector register, and the
+// 16 are stored at once: a lane filled from memory takes one instruction, as
+// the store of a pair would, and the fraction stays in its register from one
+// multiplication to the next.
 inline void writeSixteenDigits(std::uint64_t fraction, char* out) {
 #if defined(__SSE2__)
-    constexpr std::uint64_t tenToTheEighth = 100'000'000;
-    const numeric::UInt128 upper = numeric::UInt128{fraction} * tenToTheEighth;
-    const numeric::UInt128 lower = numeric::UInt128{static_cast<std::uint64_t>(upper)} * tenToTheEighth;
-    // Each 64-bit lane holds a half below 10^8; lane 0 is the first.
-    const __m128i halves = _mm_set_epi64x(static_cast<long long>(lower >> 64), static_cast<long long>(upper >> 64));
-    const __m128i upperFours = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B7'1759))), 45);
-    const __m128i lowerFours = _mm_sub_epi32(halves, _mm_mul_epu32(upperFours, _mm_set1_epi32(10'000)));
-    // 32-bit lanes of four digits, in the order they are written.
-    const __m128i fours = _mm_or_si128(upperFours, _mm_slli_epi64(lowerFours, 32));
-    const __m128i upperPairs = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5243)), 3);
-    const __m128i lowerPairs = _mm_sub_epi16(fours, _mm_mullo_epi16(upperPairs, _mm_set1_epi32(100)));
-    // 16-bit lanes of one pair each, in order.
-    const __m128i pairs = _mm_or_si128(upperPairs, _mm_slli_epi32(lowerPairs, 16));
-    // pair * 6554 = tens * 2^16 + r with r = ones * 6553.6 + 0.4 pair, so r * 10
-    // / 2^16 = ones + 4 pair / 2^16, whose integer part is the ones digit.
-    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-    const __m128i ones = _mm_mulhi_epu16(_mm_mullo_epi16(pairs, _mm_set1_epi16(6554)), _mm_set1_epi16(10));
-    // Bytes of one digit each: the tens before the ones.
-    const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(digits, _mm_set1_epi8('0')));
+    const auto nextPairCharacters = [&fraction] {
+        const numeric::UInt128 y = numeric::UInt128{fraction} * 100;
+        fraction = static_cast<std::uint64_t>(y);
+        assert((y >> 64) < 100);
+        std::uint16_t characters = 0;
+        std::memcpy(&characters, detail::digitPairs.data() + 2 * static_cast<std::size_t>(y >> 64), 2);
+        return static_cast<int>(characters);
+    };
+    // Lane i, stored at out[2i], takes pair i.
+    __m128i characters = _mm_cvtsi32_si128(nextPairCharacters());
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 1);
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 2);
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 3);
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 4);
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 5);
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 6);
+    characters = _mm_insert_epi16(characters, nextPairCharacters(), 7);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), characters);
 #else
     writeSixteenDigitsInPairs(fraction, out);
 #endif

@@ -101,7 +101,7 @@ TEST(DecimalDigits, BothEndsOfEveryBinaryExponentHaveTheGeneralDigits) {
 // of digits, runs of nines and zeros on either side of each power of ten,
 // random values of every length. Both ways of writing the 16 digits after the
 // leading pair: the one the program uses on this processor, and the pairs
-// that processors without vector lanes use.
+// one by one that processors without SSE2 use.
 TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
     std::vector<std::uint64_t> values{0, eighteenDigitLimit - 1};
     std::uint64_t power = 1;
@@ -132,21 +132,6 @@ TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
             write(value, written);
             ASSERT_EQ(std::string(written, significantDigits), std::string(expected)) << value;
         }
-    }
-}
-
-// The reciprocals of the vector lanes against division, on every value a lane
-// can hold: a half of eight digits, four digits, a pair.
-TEST(DecimalDigits, LaneReciprocalsDivideExactly) {
-    for (std::uint64_t half = 0; half < 100'000'000; ++half) {
-        ASSERT_EQ((half * 0xD1B7'1759) >> 45, half / 10'000) << half;
-    }
-    for (std::uint32_t four = 0; four < 10'000; ++four) {
-        ASSERT_EQ((four * 5243) >> 19, four / 100) << four;
-    }
-    for (std::uint32_t pair = 0; pair < 100; ++pair) {
-        ASSERT_EQ((pair * 6554) >> 16, pair / 10) << pair;
-        ASSERT_EQ((((pair * 6554) & 0xFFFF) * 10) >> 16, pair % 10) << pair;  // the ones from the remainder
     }
 }
 
