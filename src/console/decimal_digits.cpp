@@ -173,7 +173,8 @@ constexpr ScalingStep scalingStep(int exponent, int n) {
 inline constexpr unsigned exponentFieldCount = 2048;
 inline constexpr int doubleExponentBias = 1023;
 
-// By exponent field: the threshold, and the steps for order k then k + 1.
+// By exponent field: the threshold, and the steps for order k then k + 1,
+// found from twice the field, which the double's bits give in one shift.
 struct ScalingChoices {
     std::array<std::uint64_t, exponentFieldCount> thresholds{};
     std::array<ScalingStep, 2 * exponentFieldCount> steps{};
@@ -207,9 +208,9 @@ inline constexpr auto scalingChoices = buildScalingChoices();
 
 bool scaledDecimalByTable(double value, ScaledDecimal& decimal) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const auto field = static_cast<unsigned>(bits >> 52) & (exponentFieldCount - 1);
+    const std::size_t twiceField = static_cast<std::size_t>(bits >> 51) & (2 * exponentFieldCount - 2);
     const std::uint64_t significand = (bits << 11) | (std::uint64_t{1} << 63);
-    const std::size_t choice = 2 * std::size_t{field} + (significand >= scalingChoices.thresholds[field] ? 1 : 0);
+    const std::size_t choice = twiceField + (significand >= scalingChoices.thresholds[twiceField / 2] ? 1 : 0);
     const ScalingStep& step = scalingChoices.steps[choice];
     const numeric::UInt128 product = numeric::UInt128{significand} * step.factor;
     const auto high = static_cast<std::uint64_t>(product >> 64);
