@@ -153,17 +153,17 @@ struct ScalingStep {
     std::int16_t exponent = 0;    // the decimal exponent 18 - n
 };
 
-
 constexpr ScalingStep scalingStep(int exponent, int n) {
     ScalingStep step;
     step.exponent = static_cast<std::int16_t>(significantDigits - n);
     if (n <= 0) return step;  // a division, or none: only values from 10^18 up
     const numeric::Extended& factor = binaryPoweredTens[static_cast<std::size_t>(n)];
     const int shift = 62 - (exponent + numeric::exponentField(factor) - numeric::extendedExponentBias);
-    // The high word is below F, since A is: with the half bit folded in, the
-    // rounding's sums stay below F + 2^(s - 1), within 64 bits when that is.
-    const bool sumsFit = factor.significand <= UINT64_MAX - (std::uint64_t{1} << (shift - 1));
-    if (shift < 2 || shift > 63 || !sumsFit) return step;
+    if (shift < 2 || shift > 63) return step;
+    // The high word is below F, since A is below 2^64: with the low word's bit
+    // folded in, the rounding's sums stay below F + 2^(s - 1), within 64 bits
+    // when that is.
+    if (factor.significand > UINT64_MAX - (std::uint64_t{1} << (shift - 1))) return step;
     step.factor = factor.significand;
     step.halfLess = (std::uint32_t{1} << (shift - 1)) - 1;
     step.shift = static_cast<std::uint8_t>(shift);
@@ -183,7 +183,7 @@ struct ScalingChoices {
 constexpr auto buildScalingChoices() {
     ScalingChoices choices;
     // Field 0 (zero and the subnormals) and the last (the non-finite values)
-    // keep steps of shift zero: the general path takes them.
+    // keep steps of factor and shift zero: the general path takes them.
     for (unsigned field = 1; field + 1 < exponentFieldCount; ++field) {
         const int e = static_cast<int>(field) - doubleExponentBias;
         const int order = lowerOrderOfExponent(e);
