@@ -7,12 +7,12 @@
 //   4. B = y rounded to the nearest integer, ties to even.
 //   5. If B >= 10^18, lower n by one and redo steps 2 to 4, once.
 //   6. B has 18 digits; the decimal exponent is 18 - n.
-// Step 1 takes one look-up in a table by binary exponent (scalePowerByTable),
-// worked out beforehand from the same comparisons (scalePower). Steps 3 and 4
-// for n > 0, the case of every value below 10^18, are one 64 x 64-bit
-// multiplication in fixed point (scaledByFixedPoint); the general extended
-// arithmetic does them otherwise. The comparisons and the general arithmetic
-// are the reference for both shortcuts.
+// For the normal doubles below 10^18 (every field a table shows), steps 1 to
+// 4 are one look-up in a table by exponent field (scalingChoices, worked out
+// beforehand from the comparisons of step 1 and the factors of step 2), one
+// comparison, one 64 x 64-bit multiplication and a rounding at a shift the
+// table gives. The comparisons and the general extended arithmetic
+// (scaledDecimalInGeneral) do the rest, and are the reference for the table.
 #include "console/decimal_digits.hpp"
 
 #include <array>
@@ -74,55 +74,12 @@ constexpr int scalePower(BinaryMagnitude a) {
     return scalePowerOfOrder(order, bound.exact && a == bound.truncated);
 }
 
-// Step 1 for the doubles of one binary exponent e, worked out beforehand. The
-// order is k or k + 1, and it is k + 1 exactly when the significand reaches
-// the threshold: 10^(k + 1) is above 2^e, so a bound with a higher exponent
-// than e is out of reach of every such double, and one with exponent e is
-// reached by the significands above its cut, or at it when the cut is exact.
-//
-// The table leaves out the exact powers of ten below 10^18, which take the
-// power 18 - order: that power scales them exactly to 10^18, which step 5
-// takes one lower, to the 10^17 and the exponent that 17 - order gives at once.
-struct ScalePowerChoice {
-    std::uint64_t threshold = 0;
-    std::int32_t power = 0;       // for order k
-    std::int32_t powerAbove = 0;  // for order k + 1
-};
-
-inline constexpr int smallestMagnitudeExponent = -1074;  // of the smallest subnormal
-inline constexpr int largestMagnitudeExponent = 1023;
-
-constexpr auto buildScalePowerChoices() {
-    std::array<ScalePowerChoice, largestMagnitudeExponent - smallestMagnitudeExponent + 1> choices{};
-    for (int e = smallestMagnitudeExponent; e <= largestMagnitudeExponent; ++e) {
-        ScalePowerChoice& choice = choices[static_cast<std::size_t>(e - smallestMagnitudeExponent)];
-        const int order = lowerOrderOfExponent(e);
-        choice.power = scalePowerOfOrder(order, false);
-        choice.powerAbove = choice.power;  // unless some significand reaches 10^(k + 1)
-        const DecimalMagnitudeBound& next = decimalMagnitudeBound(order + 1);
-        if (next.truncated.exponent == e && (next.exact || next.truncated.significand != UINT64_MAX)) {
-            choice.threshold = next.truncated.significand + (next.exact ? 0 : 1);
-            choice.powerAbove = scalePowerOfOrder(order + 1, false);
-        }
-    }
-    return choices;
-}
-
-inline constexpr auto scalePowerChoices = buildScalePowerChoices();
-
-// Step 1 by one look-up and one comparison.
-[[gnu::always_inline]] inline int scalePowerByTable(BinaryMagnitude a) {
-    assert(a.exponent >= smallestMagnitudeExponent && a.exponent <= largestMagnitudeExponent);
-    const ScalePowerChoice& choice = scalePowerChoices[static_cast<std::size_t>(a.exponent - smallestMagnitudeExponent)];
-    return a.significand >= choice.threshold ? choice.powerAbove : choice.power;
-}
-
 numeric::Extended extendedMagnitude(double value) {
     return numeric::fromDouble(std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & ~doubleSignBit));
 }
 
 // Steps 3 and 4 in the general extended arithmetic.
-[[gnu::noinline]] std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
+std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
     using numeric::Rounding;
     numeric::Extended y = a;
     if (n > 0) {
@@ -142,74 +99,138 @@ numeric::Extended extendedMagnitude(double value) {
     return integral.significand >> (63 - exponent);
 }
 
-// Steps 3 and 4 for n > 0. The product of the two 64-bit significands is exact
-// in 128 bits; its first 64 bits are the product cut toward zero, as the
-// general multiplication cuts it (the result, near 10^18, is far from both
-// ends of the range). The rounding to an integer is the general one's: the
-// bits below the binary point decide, ties to even.
-[[gnu::always_inline]] inline std::uint64_t scaledByFixedPoint(const BinaryMagnitude& a, int n, double value) {
-    using numeric::UInt128;
-    const numeric::Extended& factor = binaryPoweredTens[static_cast<std::size_t>(n)];
-    const UInt128 product = UInt128{a.significand} * factor.significand;  // in [2^126, 2^128)
-    const bool carried = (product >> 127) != 0;
-    const auto cut = static_cast<std::uint64_t>(carried ? product >> 64 : product >> 63);
-    // cut * 2^(exponent - 63)
-    const int factorExponent = numeric::exponentField(factor) - numeric::extendedExponentBias;
-    const int exponent = a.exponent + factorExponent + (carried ? 1 : 0);
-    if (exponent < 1 || exponent > 63) return scaledByGeneralArithmetic(extendedMagnitude(value), n);  // never near 10^18
-    const int fractionBits = 63 - exponent;
-    if (fractionBits == 0) return cut;
-    std::uint64_t integer = cut >> fractionBits;
-    const bool half = ((cut >> (fractionBits - 1)) & 1) != 0;
-    const bool rest = (cut & ((std::uint64_t{1} << (fractionBits - 1)) - 1)) != 0;
-    if (half && (rest || (integer & 1) != 0)) ++integer;
-    return integer;
-}
-
-// Step 5, for the few values whose first scaling reaches 10^18.
-template <typename Scale>
-[[gnu::noinline]] ScaledDecimal scaledOneLower(const BinaryMagnitude& a, int n, Scale scale) {
-    --n;
-    std::uint64_t digits = scale(a, n);
-    // A value a hair below a power of ten, divided by a factor that fell short
-    // of its power, can reach 10^18 even so; one more step down would give
-    // 10^17, so the 18 leading digits of 10^18 with the exponent raised are
-    // the same figures.
-    if (digits >= eighteenDigitLimit) {
-        --n;
-        digits /= 10;
-    }
-    return {digits, significantDigits - n};
-}
-
-// Steps 1 to 6, with step 1 done by power(a) and steps 3 and 4 by scale(a, n).
-template <typename Power, typename Scale>
-ScaledDecimal scaledDecimalBy(double value, Power power, Scale scale) {
+// Steps 1 to 6 with the comparisons and the general arithmetic.
+ScaledDecimal scaledDecimalInGeneral(double value) {
     const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~doubleSignBit;
     if (magnitudeBits == 0 || magnitudeBits >= doubleInfinityBits) {
         return {};  // zero; non-finite values have no digits and get zero's
     }
-    const BinaryMagnitude a = magnitudeOf(value);
-    const int n = power(a);
-    const std::uint64_t digits = scale(a, n);
-    if (digits >= eighteenDigitLimit) return scaledOneLower(a, n, scale);
+    const numeric::Extended a = extendedMagnitude(value);
+    int n = scalePower(magnitudeOf(value));
+    std::uint64_t digits = scaledByGeneralArithmetic(a, n);
+    if (digits >= eighteenDigitLimit) {  // step 5
+        --n;
+        digits = scaledByGeneralArithmetic(a, n);
+        // A value a hair below a power of ten, divided by a factor that fell
+        // short of its power, can reach 10^18 even so; one more step down would
+        // give 10^17, so the 18 leading digits of 10^18 with the exponent
+        // raised are the same figures.
+        if (digits >= eighteenDigitLimit) {
+            --n;
+            digits /= 10;
+        }
+    }
     return {digits, significantDigits - n};
 }
 
+// Steps 1 to 4 for the doubles of one exponent field, worked out beforehand.
+//
+// Step 1: with e the binary exponent and k = floor(e log10 2), the order of
+// magnitude is k or k + 1, and it is k + 1 exactly when the significand
+// reaches the threshold: 10^(k + 1) is above 2^e, so a bound with a higher
+// exponent than e is out of reach of every such double, and one with exponent
+// e is reached by the significands above its cut, or at it when the cut is
+// exact. The table leaves out the exact powers of ten below 10^18, which take
+// the power 18 - order: that power scales them exactly to 10^18, which step 5
+// takes one lower, to the 10^17 and the exponent that 17 - order gives at once.
+//
+// Steps 3 and 4 for n > 0, a = A 2^(e - 63) and 10^n = F 2^(f - 63) with A
+// and F of 64 bits: the product P = A F is exact in 128 bits and lies in
+// [2^126, 2^128). The general multiplication cuts it toward zero to its first
+// 64 bits, P >> 64 when bit 127 is set and P >> 63 when not, with the
+// exponent raised by one in the first case; in both, the binary point of the
+// result lies 126 - (e + f) bits up in P, so the integer part is the high
+// word shifted by s = 62 - (e + f), whatever the carry. Of the bits below the
+// point only those the cut kept count: the half bit is bit s - 1 of the high
+// word, and the rest are the high word's bits below it and, when bit 127 is
+// clear, bit 63 of the low word; with s at least 2 that bit can be folded
+// into bit 0 of the high word, which is then rounded at s bits, ties to even,
+// as the general rounding to an integral value does.
+struct ScalingStep {
+    std::uint64_t factor = 0;     // F
+    std::uint32_t halfLess = 0;   // 2^(s - 1) - 1
+    std::uint8_t shift = 0;       // s; zero, with F, where the general arithmetic scales
+    std::int16_t exponent = 0;    // the decimal exponent 18 - n
+};
+
+constexpr ScalingStep scalingStep(int exponent, int n) {
+    ScalingStep step;
+    step.exponent = static_cast<std::int16_t>(significantDigits - n);
+    if (n <= 0) return step;  // a division, or none: only values from 10^18 up
+    const numeric::Extended& factor = binaryPoweredTens[static_cast<std::size_t>(n)];
+    const int shift = 62 - (exponent + numeric::exponentField(factor) - numeric::extendedExponentBias);
+    if (shift < 2 || shift > 63) return step;
+    // The high word is below F, since A is below 2^64: with the low word's bit
+    // folded in, the rounding's sums stay below F + 2^(s - 1), within 64 bits
+    // when that is.
+    if (factor.significand > UINT64_MAX - (std::uint64_t{1} << (shift - 1))) return step;
+    step.factor = factor.significand;
+    step.halfLess = (std::uint32_t{1} << (shift - 1)) - 1;
+    step.shift = static_cast<std::uint8_t>(shift);
+    return step;
+}
+
+inline constexpr unsigned exponentFieldCount = 2048;
+inline constexpr int doubleExponentBias = 1023;
+
+// By exponent field: the threshold, and the steps for order k then k + 1,
+// found from twice the field, which the double's bits give in one shift.
+struct ScalingChoices {
+    std::array<std::uint64_t, exponentFieldCount> thresholds{};
+    std::array<ScalingStep, 2 * exponentFieldCount> steps{};
+};
+
+constexpr auto buildScalingChoices() {
+    ScalingChoices choices;
+    // Field 0 (zero and the subnormals) and the last (the non-finite values)
+    // keep steps of factor and shift zero: the general path takes them.
+    for (unsigned field = 1; field + 1 < exponentFieldCount; ++field) {
+        const int e = static_cast<int>(field) - doubleExponentBias;
+        const int order = lowerOrderOfExponent(e);
+        const int power = scalePowerOfOrder(order, false);
+        int powerAbove = power;  // unless some significand reaches 10^(k + 1)
+        const DecimalMagnitudeBound& next = decimalMagnitudeBound(order + 1);
+        if (next.truncated.exponent == e && (next.exact || next.truncated.significand != UINT64_MAX)) {
+            choices.thresholds[field] = next.truncated.significand + (next.exact ? 0 : 1);
+            powerAbove = scalePowerOfOrder(order + 1, false);
+        }
+        choices.steps[2 * field] = scalingStep(e, power);
+        choices.steps[2 * field + 1] = scalingStep(e, powerAbove);
+    }
+    return choices;
+}
+
+inline constexpr auto scalingChoices = buildScalingChoices();
+
+[[gnu::noinline]] ScaledDecimal scaledDecimalOffTheFastPath(double value) { return scaledDecimalInGeneral(value); }
+
 }  // namespace
 
-ScaledDecimal scaledDecimal(double value) {
-    return scaledDecimalBy(value, scalePowerByTable, [value](const BinaryMagnitude& a, int n) {
-        if (n > 0) return scaledByFixedPoint(a, n, value);
-        return scaledByGeneralArithmetic(extendedMagnitude(value), n);
-    });
+bool scaledDecimalByTable(double value, ScaledDecimal& decimal) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::size_t twiceField = static_cast<std::size_t>(bits >> 51) & (2 * exponentFieldCount - 2);
+    const std::uint64_t significand = (bits << 11) | (std::uint64_t{1} << 63);
+    const std::size_t choice = twiceField + (significand >= scalingChoices.thresholds[twiceField / 2] ? 1 : 0);
+    const ScalingStep& step = scalingChoices.steps[choice];
+    const numeric::UInt128 product = numeric::UInt128{significand} * step.factor;
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    const std::uint64_t kept = high | ((low & ~high) >> 63);  // bit 63 of the low word when the cut keeps it
+    const std::uint64_t digits = (kept + step.halfLess + ((kept >> step.shift) & 1)) >> step.shift;
+    // Zero where the general arithmetic scales (a step of factor and shift
+    // zero), 10^18 or more where step 5 is due: both wrap to 10^18 - 1 or more.
+    if (digits - 1 >= eighteenDigitLimit - 1) return false;
+    decimal = {digits, step.exponent};
+    return true;
 }
 
-ScaledDecimal scaledDecimalByGeneralArithmetic(double value) {
-    return scaledDecimalBy(value, scalePower, [value](const BinaryMagnitude&, int n) {
-        return scaledByGeneralArithmetic(extendedMagnitude(value), n);
-    });
+ScaledDecimal scaledDecimal(double value) {
+    ScaledDecimal decimal;
+    if (scaledDecimalByTable(value, decimal)) return decimal;
+    return scaledDecimalOffTheFastPath(value);
 }
+
+ScaledDecimal scaledDecimalByGeneralArithmetic(double value) { return scaledDecimalInGeneral(value); }
 
 DigitString decimalDigits18(double value) {
     const ScaledDecimal decimal = scaledDecimal(value);

@@ -77,16 +77,64 @@ constexpr auto buildPowerColumns() {
 
 inline constexpr auto powerColumns = buildPowerColumns();
 
+// The first five columns of exponent notation, two blanks and D1.D2, for
+// every leading pair of digits: eight bytes, of which the digits that follow
+// overwrite the last three. A minus sign takes the second blank.
+constexpr std::size_t mantissaHeadColumns = 5;
+
+constexpr auto buildMantissaHeads() {
+    std::array<std::array<char, 8>, 100> heads{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+        heads[pair] = {' ', ' ', static_cast<char>('0' + pair / 10), '.', static_cast<char>('0' + pair % 10), ' ', ' ', ' '};
+    }
+    return heads;
+}
+
+inline constexpr auto mantissaHeads = buildMantissaHeads();
+
 // D1.D2...D18 and the power of ten of D1 in the last four columns.
 void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
-    // The 18 digits from column 4 on, then D1 moved before the point.
-    writeEighteenDigits(decimal.digits, field + 3);
-    std::memcpy(field, negative ? " -" : "  ", 2);
-    field[2] = field[3];
-    field[3] = '.';
-    const int power = decimal.exponent - 1;
+    const LeadingPairSplit split = splitLeadingPair(decimal.digits);
+    std::memcpy(field, mantissaHeads[split.leadingPair].data(), 8);
+    if (negative) field[1] = '-';
+    writeSixteenDigits(split.fraction, field + mantissaHeadColumns);
+    const std::ptrdiff_t power = std::ptrdiff_t{decimal.exponent} - 1;
     assert(power >= smallestDecimalPower && power <= largestDecimalPower);
     std::memcpy(field + 21, powerColumns[static_cast<std::size_t>(power - smallestDecimalPower)].data(), 4);
+}
+
+// Plain notation is for 0.1 <= |x| < 10^6, with the doubles nearest those
+// bounds, compared exactly; that is a decimal exponent from 0 to 6. The
+// exponent is floor(log10 |x|) + 1, or one more when the scaling rounded up to
+// 10^18, which takes a value less than 5e-19 of its size below a power of ten
+// (the factors for these sizes are exact powers): the doubles next below 0.1
+// and 10^6 lie about 1e-16 of theirs below them.
+void writeDigits(ScaledDecimal digits, bool negative, char* field) {
+    if (static_cast<unsigned>(digits.exponent) <= 6) {
+        plainNotation(digits, negative, field);
+    } else {
+        exponentNotation(digits, negative, field);
+    }
+}
+
+// The values whose digits the shortcut does not find: zero, the infinities and
+// NaN among them.
+[[gnu::noinline]] void writeRealOffTheTable(double value, char* field) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits & numeric::doubleSignBit) != 0;
+    const ScaledDecimal digits = scaledDecimalByGeneralArithmetic(value);
+    if (digits.digits != 0) {
+        writeDigits(digits, negative, field);
+        return;
+    }
+    // Only zero and the values that are not finite have no digits.
+    const std::uint64_t magnitudeBits = bits & ~numeric::doubleSignBit;
+    if (magnitudeBits == 0) {
+        exponentNotation(ScaledDecimal{}, false, field);
+        return;
+    }
+    const char fill = magnitudeBits > numeric::doubleInfinityBits ? '?' : negative ? '-' : '+';
+    std::memset(field, fill, realFieldWidth);
 }
 
 }  // namespace
@@ -114,28 +162,12 @@ void writeInteger32(std::int32_t value, char* field) {
 }
 
 void writeReal64(double value, char* field) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits & numeric::doubleSignBit) != 0;
-    const std::uint64_t magnitudeBits = bits & ~numeric::doubleSignBit;
-    if (magnitudeBits >= numeric::doubleInfinityBits) {
-        const char fill = magnitudeBits > numeric::doubleInfinityBits ? '?' : negative ? '-' : '+';
-        std::memset(field, fill, realFieldWidth);
+    ScaledDecimal digits;
+    if (!scaledDecimalByTable(value, digits)) {
+        writeRealOffTheTable(value, field);
         return;
     }
-    if (magnitudeBits == 0) {
-        exponentNotation(ScaledDecimal{}, false, field);
-        return;
-    }
-    const ScaledDecimal digits = scaledDecimal(value);
-    // Doubles of one sign order like their bit patterns, so this is the exact
-    // comparison 0.1 <= |x| < 10^6 with the doubles nearest those bounds.
-    constexpr std::uint64_t lowerPlainBound = std::bit_cast<std::uint64_t>(0.1);
-    constexpr std::uint64_t upperPlainBound = std::bit_cast<std::uint64_t>(1000000.0);
-    if (magnitudeBits >= lowerPlainBound && magnitudeBits < upperPlainBound) {
-        plainNotation(digits, negative, field);
-    } else {
-        exponentNotation(digits, negative, field);
-    }
+    writeDigits(digits, (std::bit_cast<std::uint64_t>(value) & numeric::doubleSignBit) != 0, field);
 }
 
 IntegerField formatInteger32(std::int32_t value) {

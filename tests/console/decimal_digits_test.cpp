@@ -36,6 +36,10 @@ TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
             approx::walkMediants(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
                 ASSERT_TRUE(sameDigits(row.ratio));
                 ASSERT_TRUE(sameDigits(row.signedError));
+                // The shortcut alone finds them, but for zero.
+                ScaledDecimal decimal;
+                ASSERT_EQ(scaledDecimalByTable(row.ratio, decimal), row.ratio != 0.0) << row.ratio;
+                ASSERT_EQ(scaledDecimalByTable(row.signedError, decimal), row.signedError != 0.0) << row.signedError;
                 ++rows;
             });
         }
@@ -95,7 +99,9 @@ TEST(DecimalDigits, BothEndsOfEveryBinaryExponentHaveTheGeneralDigits) {
 
 // The characters of 18-digit integers against the C library's: every count
 // of digits, runs of nines and zeros on either side of each power of ten,
-// random values of every length.
+// random values of every length. Both ways of writing the 16 digits after the
+// leading pair: the one the program uses on this processor, and the pairs
+// one by one that processors without SSE2 use.
 TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
     std::vector<std::uint64_t> values{0, eighteenDigitLimit - 1};
     std::uint64_t power = 1;
@@ -112,12 +118,20 @@ TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
         for (std::uint64_t digits = random() % significantDigits; digits > 0; --digits) limit *= 10;
         values.push_back(random() % limit);
     }
-    for (const std::uint64_t value : values) {
-        char expected[significantDigits + 1];
-        std::snprintf(expected, sizeof expected, "%018llu", static_cast<unsigned long long>(value));
-        char written[significantDigits];
-        writeEighteenDigits(value, written);
-        ASSERT_EQ(std::string(written, significantDigits), std::string(expected)) << value;
+    using Writer = void (*)(std::uint64_t, char*);
+    const Writer inPairs = [](std::uint64_t value, char* out) {
+        const LeadingPairSplit split = splitLeadingPair(value);
+        writeTwoDigits(split.leadingPair, out);
+        writeSixteenDigitsInPairs(split.fraction, out + 2);
+    };
+    for (const Writer write : {Writer{writeEighteenDigits}, inPairs}) {
+        for (const std::uint64_t value : values) {
+            char expected[significantDigits + 1];
+            std::snprintf(expected, sizeof expected, "%018llu", static_cast<unsigned long long>(value));
+            char written[significantDigits];
+            write(value, written);
+            ASSERT_EQ(std::string(written, significantDigits), std::string(expected)) << value;
+        }
     }
 }
 
