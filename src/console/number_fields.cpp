@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/decimal_digits.hpp"
+#include "console/integer_digits.hpp"
 #include "numeric/extended.hpp"
 
 namespace zentob::console {
@@ -94,22 +95,29 @@ void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
 void writeInteger32(std::int32_t value, char* field) {
     // Unsigned negation, so that the most negative value has a magnitude too.
     const auto bits = static_cast<std::uint32_t>(value);
-    std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
-    std::memset(field, ' ', integerFieldWidth);
-    std::size_t next = integerFieldWidth;
-    while (magnitude >= 100) {
-        next -= 2;
-        writeTwoDigits(magnitude % 100, field + next);
-        magnitude /= 100;
+    const std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
+    std::memset(field, ' ', integerFieldWidth - 1);  // the last column always holds a digit
+    // Each count of digits has its own straight run, at columns known to it.
+    const auto digitsAndSign = [magnitude, negative = value < 0, field]<int Digits>() {
+        writeIntegerDigits<Digits>(magnitude, field + integerFieldWidth - Digits);
+        if (negative) field[integerFieldWidth - Digits - 1] = '-';
+    };
+    // One digit, the commonest numerator, needs no count.
+    if (magnitude < 10) {
+        digitsAndSign.operator()<1>();
+        return;
     }
-    if (magnitude >= 10) {
-        next -= 2;
-        writeTwoDigits(magnitude, field + next);
-    } else {
-        field[--next] = static_cast<char>('0' + magnitude);
-    }
-    if (value < 0) {
-        field[--next] = '-';
+    switch (integerDigitCount(magnitude)) {
+        case 2: digitsAndSign.operator()<2>(); break;
+        case 3: digitsAndSign.operator()<3>(); break;
+        case 4: digitsAndSign.operator()<4>(); break;
+        case 5: digitsAndSign.operator()<5>(); break;
+        case 6: digitsAndSign.operator()<6>(); break;
+        case 7: digitsAndSign.operator()<7>(); break;
+        case 8: digitsAndSign.operator()<8>(); break;
+        case 9: digitsAndSign.operator()<9>(); break;
+        case 10: digitsAndSign.operator()<10>(); break;
+        default: assert(false); __builtin_unreachable();
     }
 }
 
