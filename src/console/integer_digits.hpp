@@ -1,10 +1,8 @@
 #pragma once
-// The decimal digits of a 32-bit magnitude, as an integer field shows them:
-// how many there are, and the digits themselves written as one straight run
-// for each count, with no test per digit.
+// The decimal digits of a 32-bit magnitude whose count of digits is known,
+// written as one straight run for each count, with no test per digit.
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -16,29 +14,14 @@ namespace zentob::console {
 
 inline constexpr int largestIntegerDigits = 10;  // 2^32 - 1 = 4294967295
 
-namespace detail {
-
-// Entry b serves the magnitudes of bit length b + 1, [2^b, 2^(b+1)): their count
-// of digits is that of 2^b, k, or k + 1 from 10^k on. The entry is k * 2^32
-// plus 2^32 - 10^k, so that adding a magnitude carries into the upper half just
-// when it reaches 10^k; where the whole range lies below 10^k (k = 10 here,
-// which a 32-bit magnitude never reaches) the entry is k * 2^32 alone.
-constexpr std::array<std::uint64_t, 32> makeDigitCountSteps() {
-    std::array<std::uint64_t, 32> steps{};
-    for (int b = 0; b < 32; ++b) {
-        const std::uint64_t lowest = std::uint64_t{1} << b;
-        std::uint64_t k = 0;
-        std::uint64_t tenToK = 1;
-        while (tenToK <= lowest) {
-            ++k;
-            tenToK *= 10;
-        }
-        const std::uint64_t carry = tenToK <= (std::uint64_t{1} << 32) ? (std::uint64_t{1} << 32) - tenToK : 0;
-        steps[static_cast<std::size_t>(b)] = (k << 32) + carry;
-    }
-    return steps;
+// 10^k for k digits a 32-bit magnitude can have, k <= 9.
+constexpr std::uint32_t tenToThe(int k) {
+    std::uint32_t power = 1;
+    for (int i = 0; i < k; ++i) power *= 10;
+    return power;
 }
-inline constexpr std::array<std::uint64_t, 32> digitCountSteps = makeDigitCountSteps();
+
+namespace detail {
 
 // 10^(2p) in 64-bit fixed point, rounded up: ceil(2^64 / 10^(2p)), p >= 1.
 constexpr std::uint64_t pairScaleReciprocal(int pairs) {
@@ -48,12 +31,6 @@ constexpr std::uint64_t pairScaleReciprocal(int pairs) {
 }
 
 }  // namespace detail
-
-// 1 to 10: the count of decimal digits of the magnitude, 0 having one.
-inline unsigned integerDigitCount(std::uint32_t magnitude) {
-    const auto bit = static_cast<std::size_t>(std::bit_width(magnitude | 1U) - 1);
-    return static_cast<unsigned>((magnitude + detail::digitCountSteps[bit]) >> 32);
-}
 
 // The Digits digits of a magnitude that has exactly that many, at
 // out[0..Digits). Beyond two digits: y = magnitude * M with M = ceil(2^64 / D),

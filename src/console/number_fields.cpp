@@ -90,6 +90,24 @@ void exponentNotation(ScaledDecimal decimal, bool negative, char* field) {
     std::memcpy(field + 21, powerColumns[static_cast<std::size_t>(power - smallestDecimalPower)].data(), 4);
 }
 
+// An integer field whose magnitude has Fewest to Most digits: each comparison
+// with a power of ten halves that range, until the count is known and its own
+// straight run writes the digits, at the columns that count gives them.
+template <int Fewest, int Most>
+void writeIntegerOfDigits(std::uint32_t magnitude, bool negative, char* field) {
+    if constexpr (Fewest == Most) {
+        writeIntegerDigits<Fewest>(magnitude, field + integerFieldWidth - Fewest);
+        if (negative) field[integerFieldWidth - Fewest - 1] = '-';
+    } else {
+        constexpr int split = (Fewest + Most) / 2;
+        if (magnitude < tenToThe(split)) {
+            writeIntegerOfDigits<Fewest, split>(magnitude, negative, field);
+        } else {
+            writeIntegerOfDigits<split + 1, Most>(magnitude, negative, field);
+        }
+    }
+}
+
 }  // namespace
 
 void writeInteger32(std::int32_t value, char* field) {
@@ -97,27 +115,11 @@ void writeInteger32(std::int32_t value, char* field) {
     const auto bits = static_cast<std::uint32_t>(value);
     const std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
     std::memset(field, ' ', integerFieldWidth - 1);  // the last column always holds a digit
-    // Each count of digits has its own straight run, at columns known to it.
-    const auto digitsAndSign = [magnitude, negative = value < 0, field]<int Digits>() {
-        writeIntegerDigits<Digits>(magnitude, field + integerFieldWidth - Digits);
-        if (negative) field[integerFieldWidth - Digits - 1] = '-';
-    };
-    // One digit, the commonest numerator, needs no count.
+    // One digit, the commonest numerator, is tested for first.
     if (magnitude < 10) {
-        digitsAndSign.operator()<1>();
-        return;
-    }
-    switch (integerDigitCount(magnitude)) {
-        case 2: digitsAndSign.operator()<2>(); break;
-        case 3: digitsAndSign.operator()<3>(); break;
-        case 4: digitsAndSign.operator()<4>(); break;
-        case 5: digitsAndSign.operator()<5>(); break;
-        case 6: digitsAndSign.operator()<6>(); break;
-        case 7: digitsAndSign.operator()<7>(); break;
-        case 8: digitsAndSign.operator()<8>(); break;
-        case 9: digitsAndSign.operator()<9>(); break;
-        case 10: digitsAndSign.operator()<10>(); break;
-        default: assert(false); __builtin_unreachable();
+        writeIntegerOfDigits<1, 1>(magnitude, value < 0, field);
+    } else {
+        writeIntegerOfDigits<2, largestIntegerDigits>(magnitude, value < 0, field);
     }
 }
 

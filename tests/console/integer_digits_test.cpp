@@ -1,8 +1,7 @@
-// The digits of an integer field's magnitude against the C library's, and
-// their count against counting by division: every magnitude of up to six
-// digits, the ends of every count and bit length, the magnitudes whose lower
-// pairs are all 99 or all 00 (where a fixed-point digit would first carry
-// wrong) and random magnitudes of every count.
+// The digits of an integer field's magnitude against the C library's for
+// every count of digits: every magnitude of up to six digits, the ends of
+// every count, the magnitudes whose lower pairs are all 99 or all 00 (where a
+// fixed-point digit would first carry wrong) and random magnitudes.
 #include "console/integer_digits.hpp"
 
 #include <gtest/gtest.h>
@@ -20,42 +19,10 @@ namespace {
 
 constexpr std::uint32_t largestMagnitude = std::numeric_limits<std::uint32_t>::max();
 
-unsigned countByDivision(std::uint32_t magnitude) {
-    unsigned count = 1;
-    while (magnitude >= 10) {
-        magnitude /= 10;
-        ++count;
-    }
-    return count;
-}
-
 std::uint64_t tenTo(unsigned k) {
     std::uint64_t power = 1;
     for (unsigned i = 0; i < k; ++i) power *= 10;
     return power;
-}
-
-// The magnitudes around every power of ten and of two, and the extremes.
-std::vector<std::uint32_t> edgeMagnitudes() {
-    std::vector<std::uint32_t> values{0, 1, largestMagnitude, largestMagnitude - 1, 2147483648U, 2147483647U};
-    const auto addAround = [&values](std::uint64_t centre) {
-        for (const std::uint64_t v : {centre - 1, centre, centre + 1}) {
-            if (v <= largestMagnitude) values.push_back(static_cast<std::uint32_t>(v));
-        }
-    };
-    for (unsigned k = 1; k <= 10; ++k) addAround(tenTo(k));
-    for (unsigned b = 1; b < 32; ++b) addAround(std::uint64_t{1} << b);
-    return values;
-}
-
-TEST(IntegerDigitCount, AgreesWithCountingByDivision) {
-    std::vector<std::uint32_t> values = edgeMagnitudes();
-    for (std::uint32_t v = 0; v < (1U << 20); ++v) values.push_back(v);
-    std::mt19937 random(0x1D16'17);
-    for (int i = 0; i < 200000; ++i) values.push_back(static_cast<std::uint32_t>(random()) >> (random() % 32));
-    for (const std::uint32_t v : values) {
-        ASSERT_EQ(integerDigitCount(v), countByDivision(v)) << v;
-    }
 }
 
 // The magnitudes of exactly `digits` digits to try: the first and last, every
