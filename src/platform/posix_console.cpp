@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/console_handles.hpp"
+#include "platform/posix_write_call.hpp"
 #include "platform/standard_input_system.hpp"
 
 namespace zentob::platform {
@@ -17,20 +18,11 @@ ssize_t readRetrying(int descriptor, char* destination, std::size_t count) {
     return result;
 }
 
-// An interrupted call that wrote nothing is retried, out of the way of the
-// usual outcome, the whole count written at the first call.
-[[gnu::noinline, gnu::cold]] bool writeRetrying(int descriptor, const char* bytes, std::size_t count, ssize_t written) {
-    while (written < 0 && errno == EINTR) written = ::write(descriptor, bytes, count);
-    return written >= 0 && static_cast<std::size_t>(written) == count;
-}
-
 }  // namespace
 
 bool writeRequest(OutputHandle handle, const char* bytes, std::size_t count) {
     const int descriptor = handle == OutputHandle::standardOutput ? STDOUT_FILENO : STDERR_FILENO;
-    const ssize_t written = ::write(descriptor, bytes, count);
-    if (static_cast<std::size_t>(written) == count) return true;
-    return writeRetrying(descriptor, bytes, count, written);
+    return posix::writeWhole<posix::systemWriteCall>(descriptor, bytes, count);
 }
 
 namespace system {

@@ -1,6 +1,8 @@
 // Write requests on standard output as the system answers them: every byte
 // taken at once, the call interrupted by a signal while a full pipe holds it
-// back (retried, nothing lost or doubled), and a reader that has gone.
+// back (retried, nothing lost or doubled), and a reader that has gone; each
+// through the C library and, where the program uses it, straight into the
+// kernel, which must answer alike.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "platform/console_handles.hpp"
+#include "platform/posix_write_call.hpp"
 
 namespace zentob::platform {
 namespace {
@@ -61,13 +64,38 @@ std::string readAll(int descriptor) {
     return bytes;
 }
 
-TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
+template <posix::WriteCall Call>
+struct ThroughCall {
+    static bool writeOut(const char* bytes, std::size_t count) {
+        return posix::writeWhole<Call>(STDOUT_FILENO, bytes, count);
+    }
+};
+
+// The request as the program makes it.
+struct ThroughWriteRequest {
+    static bool writeOut(const char* bytes, std::size_t count) {
+        return writeRequest(OutputHandle::standardOutput, bytes, count);
+    }
+};
+
+template <typename Way>
+class WriteRequest : public ::testing::Test {};
+
+#if defined(__linux__) && defined(__x86_64__)
+using WritingWays = ::testing::Types<ThroughWriteRequest, ThroughCall<posix::writeThroughLibrary>,
+                                     ThroughCall<posix::writeThroughKernel>>;
+#else
+using WritingWays = ::testing::Types<ThroughWriteRequest, ThroughCall<posix::writeThroughLibrary>>;
+#endif
+TYPED_TEST_SUITE(WriteRequest, WritingWays);
+
+TYPED_TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
     Pipe pipe;
     const std::string text = "         22           7       3.14285714285714279   1.26448926734974124E-03";
     bool written = false;
     {
         const OnStandardOutput redirected(pipe.ends[1]);
-        written = writeRequest(OutputHandle::standardOutput, text.data(), text.size());
+        written = TypeParam::writeOut(text.data(), text.size());
     }
     pipe.closeEnd(1);
     EXPECT_TRUE(written);
@@ -80,7 +108,7 @@ extern "C" void countSignal(int) { signalsTaken.fetch_add(1); }
 // A pipe filled to the brim holds a small write back; signals without
 // SA_RESTART interrupt it before it has written anything, and only then is the
 // pipe drained. The request still succeeds with its bytes there once.
-TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
+TYPED_TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     Pipe pipe;
     const int flags = ::fcntl(pipe.ends[1], F_GETFL);
     ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags | O_NONBLOCK), 0);
@@ -127,7 +155,7 @@ TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     bool written = false;
     {
         const OnStandardOutput redirected(pipe.ends[1]);
-        written = writeRequest(OutputHandle::standardOutput, "\r\n", 2);
+        written = TypeParam::writeOut("\r\n", 2);
     }
     pipe.closeEnd(1);  // so that the reader ends even when the bytes never come
     reader.join();
@@ -141,7 +169,7 @@ TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     EXPECT_EQ(drained.substr(filled), "\r\n");
 }
 
-TEST(WriteRequest, FailsWhenTheReaderHasGone) {
+TYPED_TEST(WriteRequest, FailsWhenTheReaderHasGone) {
     Pipe pipe;
     pipe.closeEnd(0);
     struct sigaction ignore {};
@@ -152,11 +180,53 @@ TEST(WriteRequest, FailsWhenTheReaderHasGone) {
     bool written = true;
     {
         const OnStandardOutput redirected(pipe.ends[1]);
-        written = writeRequest(OutputHandle::standardOutput, "\r\n", 2);
+        written = TypeParam::writeOut("\r\n", 2);
     }
     ::sigaction(SIGPIPE, &previous, nullptr);
     EXPECT_FALSE(written);
 }
+
+// A pipe that will not wait takes what fits and no more: the request fails.
+TYPED_TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
+    Pipe pipe;
+    const int flags = ::fcntl(pipe.ends[1], F_GETFL);
+    ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string text(1 << 20, 'y');  // more than any pipe holds
+    bool written = true;
+    {
+        const OnStandardOutput redirected(pipe.ends[1]);
+        written = TypeParam::writeOut(text.data(), text.size());
+    }
+    pipe.closeEnd(1);
+    EXPECT_FALSE(written);
+    const std::string arrived = readAll(pipe.ends[0]);
+    EXPECT_GT(arrived.size(), 0U);
+    EXPECT_LT(arrived.size(), text.size());
+}
+
+#if defined(__linux__) && defined(__x86_64__)
+// The kernel's answer is the library's: the count, or the error number negated.
+TEST(KernelWriteCall, AnswersAsTheLibraryDoes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+    const char text[] = "355 113";
+    for (const posix::WriteCall call : {posix::writeThroughLibrary, posix::writeThroughKernel}) {
+        Pipe open;
+        EXPECT_EQ(call(open.ends[1], text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+        open.closeEnd(1);
+        EXPECT_EQ(readAll(open.ends[0]), "355 113");
+        EXPECT_EQ(call(open.ends[1], text, 2), -EBADF);  // closed
+        Pipe unread;
+        unread.closeEnd(0);
+        EXPECT_EQ(call(unread.ends[1], text, 2), -EPIPE);
+        EXPECT_EQ(call(unread.ends[1], text, 0), 0);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+#endif
 
 }  // namespace
 }  // namespace zentob::platform
