@@ -63,7 +63,8 @@ constexpr std::size_t rowWidth = errorOffset + realFieldWidth;  // 76
     // A record that holds the whole row gets every field from the free-form
     // assembly at these very columns, with blanks in column 1 and between the
     // fields: so the row is written there at once.
-    if (char* row = record.claim(rowWidth)) {
+    if (record.fits(rowWidth)) {
+        char* const row = record.claim(rowWidth);
         row[0] = ' ';
         writeInteger32(numerator, row + numeratorOffset);
         row[denominatorOffset - 1] = ' ';
