@@ -110,17 +110,21 @@ void writeIntegerOfDigits(std::uint32_t magnitude, bool negative, char* field) {
 
 }  // namespace
 
-void writeInteger32(std::int32_t value, char* field) {
+void writeInteger32OnBlanks(std::int32_t value, char* field) {
     // Unsigned negation, so that the most negative value has a magnitude too.
     const auto bits = static_cast<std::uint32_t>(value);
     const std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
-    std::memset(field, ' ', integerFieldWidth - 1);  // the last column always holds a digit
     // One digit, the commonest numerator, is tested for first.
     if (magnitude < 10) {
         writeIntegerOfDigits<1, 1>(magnitude, value < 0, field);
     } else {
         writeIntegerOfDigits<2, largestIntegerDigits>(magnitude, value < 0, field);
     }
+}
+
+void writeInteger32(std::int32_t value, char* field) {
+    std::memset(field, ' ', integerFieldWidth - 1);  // the last column always holds a digit
+    writeInteger32OnBlanks(value, field);
 }
 
 void writeReal64(double value, char* field) {

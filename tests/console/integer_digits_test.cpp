@@ -4,6 +4,8 @@
 // fixed-point digit would first carry wrong) and random magnitudes.
 #include "console/integer_digits.hpp"
 
+#include "console/number_fields.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -72,6 +74,26 @@ TEST(IntegerDigits, AgreeWithTheCLibraryForEveryCount) {
     [&random]<int... Digits>(std::integer_sequence<int, Digits...>) {
         (expectDigitsOfCount<Digits + 1>(random), ...);
     }(std::make_integer_sequence<int, largestIntegerDigits>{});
+}
+
+// Onto columns that are already blank, a field writes its sign and digits and
+// leaves every column to their left as it found it.
+TEST(IntegerFieldOnBlanks, WritesOnlyTheSignAndTheDigits) {
+    std::vector<std::int32_t> values{0, 7, -7, 10, -10, 99, 100, -12345, 2147483647, -2147483647 - 1};
+    std::mt19937 random(0xB1A2'C5);
+    for (int i = 0; i < 20000; ++i) values.push_back(static_cast<std::int32_t>(random()) >> (random() % 32));
+    for (const std::int32_t v : values) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%11d", static_cast<int>(v));
+        std::string marked(expected);
+        for (char& c : marked) {
+            if (c != ' ') break;
+            c = '#';
+        }
+        std::string field(integerFieldWidth, '#');
+        writeInteger32OnBlanks(v, field.data());
+        ASSERT_EQ(field, marked) << v;
+    }
 }
 
 }  // namespace
