@@ -2,7 +2,6 @@
 // The decimal digits of a 32-bit magnitude whose count of digits is known,
 // written as one straight run for each count, with no test per digit.
 
-#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
