@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/decimal_digits.hpp"
+#include "console/integer_digits.hpp"
 #include "numeric/extended.hpp"
 
 namespace zentob::console {
@@ -137,28 +138,41 @@ void writeDigits(ScaledDecimal digits, bool negative, char* field) {
     std::memset(field, fill, realFieldWidth);
 }
 
+// An integer field whose magnitude has Fewest to Most digits: each comparison
+// with a power of ten halves that range, until the count is known and its own
+// straight run writes the digits, at the columns that count gives them.
+template <int Fewest, int Most>
+void writeIntegerOfDigits(std::uint32_t magnitude, bool negative, char* field) {
+    if constexpr (Fewest == Most) {
+        writeIntegerDigits<Fewest>(magnitude, field + integerFieldWidth - Fewest);
+        if (negative) field[integerFieldWidth - Fewest - 1] = '-';
+    } else {
+        constexpr int split = (Fewest + Most) / 2;
+        if (magnitude < tenToThe(split)) {
+            writeIntegerOfDigits<Fewest, split>(magnitude, negative, field);
+        } else {
+            writeIntegerOfDigits<split + 1, Most>(magnitude, negative, field);
+        }
+    }
+}
+
 }  // namespace
 
-void writeInteger32(std::int32_t value, char* field) {
+void writeInteger32OnBlanks(std::int32_t value, char* field) {
     // Unsigned negation, so that the most negative value has a magnitude too.
     const auto bits = static_cast<std::uint32_t>(value);
-    std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
-    std::memset(field, ' ', integerFieldWidth);
-    std::size_t next = integerFieldWidth;
-    while (magnitude >= 100) {
-        next -= 2;
-        writeTwoDigits(magnitude % 100, field + next);
-        magnitude /= 100;
-    }
-    if (magnitude >= 10) {
-        next -= 2;
-        writeTwoDigits(magnitude, field + next);
+    const std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
+    // One digit, the commonest numerator, is tested for first.
+    if (magnitude < 10) {
+        writeIntegerOfDigits<1, 1>(magnitude, value < 0, field);
     } else {
-        field[--next] = static_cast<char>('0' + magnitude);
+        writeIntegerOfDigits<2, largestIntegerDigits>(magnitude, value < 0, field);
     }
-    if (value < 0) {
-        field[--next] = '-';
-    }
+}
+
+void writeInteger32(std::int32_t value, char* field) {
+    std::memset(field, ' ', integerFieldWidth - 1);  // the last column always holds a digit
+    writeInteger32OnBlanks(value, field);
 }
 
 void writeReal64(double value, char* field) {

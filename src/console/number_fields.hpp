@@ -18,6 +18,9 @@ using RealField = std::array<char, realFieldWidth>;
 
 // The field's characters, written at field[0..width).
 void writeInteger32(std::int32_t value, char* field);
+// The same into columns that are blank already: only the sign and the digits
+// are written, at the right of the field.
+void writeInteger32OnBlanks(std::int32_t value, char* field);
 void writeReal64(double value, char* field);
 
 IntegerField formatInteger32(std::int32_t value);

@@ -48,7 +48,7 @@ void OutputRecord::moveTo(std::size_t column) {
 }
 
 char* OutputRecord::claim(std::size_t width) {
-    if (nextColumn_ + width - 1 > limit_) return nullptr;
+    if (!fits(width)) return nullptr;
     char* const columns = columns_ + nextColumn_ - 1;
     nextColumn_ += width;
     if (nextColumn_ - 1 > length_) length_ = nextColumn_ - 1;

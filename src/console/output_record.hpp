@@ -29,6 +29,10 @@ public:
     // record length limit; nothing is placed then.
     bool place(std::string_view field);
 
+    // Whether a field of the given width at the next column ends within the
+    // record length limit.
+    bool fits(std::size_t width) const { return nextColumn_ + width - 1 <= limit_; }
+
     // The columns of a field of the given width at the next column, for the
     // caller to fill, with the next column moved past them; null when the
     // field would end beyond the record length limit.

@@ -1,6 +1,7 @@
 #include "console/table_row.hpp"
 
 #include <cstddef>
+#include <cstring>
 
 #include "console/number_fields.hpp"
 #include "console/output_record.hpp"
@@ -63,12 +64,12 @@ constexpr std::size_t rowWidth = errorOffset + realFieldWidth;  // 76
     // A record that holds the whole row gets every field from the free-form
     // assembly at these very columns, with blanks in column 1 and between the
     // fields: so the row is written there at once.
-    if (char* row = record.claim(rowWidth)) {
-        row[0] = ' ';
-        writeInteger32(numerator, row + numeratorOffset);
-        row[denominatorOffset - 1] = ' ';
-        writeInteger32(denominator, row + denominatorOffset);
-        row[ratioOffset - 1] = ' ';
+    if (record.fits(rowWidth)) {
+        char* const row = record.claim(rowWidth);
+        // Column 1, the integer fields and the blanks around them at once.
+        std::memset(row, ' ', ratioOffset);
+        writeInteger32OnBlanks(numerator, row + numeratorOffset);
+        writeInteger32OnBlanks(denominator, row + denominatorOffset);
         writeReal64(ratio, row + ratioOffset);
         row[errorOffset - 1] = ' ';
         writeReal64(signedError, row + errorOffset);

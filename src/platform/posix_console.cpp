@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/console_handles.hpp"
+#include "platform/posix_write_call.hpp"
 #include "platform/standard_input_system.hpp"
 
 namespace zentob::platform {
@@ -19,14 +20,9 @@ ssize_t readRetrying(int descriptor, char* destination, std::size_t count) {
 
 }  // namespace
 
-// An interrupted call that wrote nothing is retried.
 bool writeRequest(OutputHandle handle, const char* bytes, std::size_t count) {
     const int descriptor = handle == OutputHandle::standardOutput ? STDOUT_FILENO : STDERR_FILENO;
-    ssize_t written;
-    do {
-        written = ::write(descriptor, bytes, count);
-    } while (written < 0 && errno == EINTR);
-    return written >= 0 && static_cast<std::size_t>(written) == count;
+    return posix::writeWhole<posix::systemWriteCall>(descriptor, bytes, count);
 }
 
 namespace system {

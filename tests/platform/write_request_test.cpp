@@ -1,0 +1,232 @@
+// Write requests on standard output as the system answers them: every byte
+// taken at once, the call interrupted by a signal while a full pipe holds it
+// back (retried, nothing lost or doubled), and a reader that has gone; each
+// through the C library and, where the program uses it, straight into the
+// kernel, which must answer alike.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/console_handles.hpp"
+#include "platform/posix_write_call.hpp"
+
+namespace zentob::platform {
+namespace {
+
+// Puts a descriptor on standard output for the life of the object.
+class OnStandardOutput {
+public:
+    explicit OnStandardOutput(int descriptor) : saved_(::dup(STDOUT_FILENO)) {
+        if (saved_ < 0 || ::dup2(descriptor, STDOUT_FILENO) < 0) throw std::runtime_error("dup2 failed");
+    }
+    ~OnStandardOutput() {
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    OnStandardOutput(const OnStandardOutput&) = delete;
+    OnStandardOutput& operator=(const OnStandardOutput&) = delete;
+
+private:
+    int saved_;
+};
+
+struct Pipe {
+    Pipe() {
+        if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    }
+    ~Pipe() {
+        for (const int end : ends) {
+            if (end >= 0) ::close(end);
+        }
+    }
+    void closeEnd(int which) {
+        ::close(ends[which]);
+        ends[which] = -1;
+    }
+    int ends[2];
+};
+
+std::string readAll(int descriptor) {
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(descriptor, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    return bytes;
+}
+
+template <posix::WriteCall Call>
+struct ThroughCall {
+    static bool writeOut(const char* bytes, std::size_t count) {
+        return posix::writeWhole<Call>(STDOUT_FILENO, bytes, count);
+    }
+};
+
+// The request as the program makes it.
+struct ThroughWriteRequest {
+    static bool writeOut(const char* bytes, std::size_t count) {
+        return writeRequest(OutputHandle::standardOutput, bytes, count);
+    }
+};
+
+template <typename Way>
+class WriteRequest : public ::testing::Test {};
+
+#if defined(__linux__) && defined(__x86_64__)
+using WritingWays = ::testing::Types<ThroughWriteRequest, ThroughCall<posix::writeThroughLibrary>,
+                                     ThroughCall<posix::writeThroughKernel>>;
+#else
+using WritingWays = ::testing::Types<ThroughWriteRequest, ThroughCall<posix::writeThroughLibrary>>;
+#endif
+TYPED_TEST_SUITE(WriteRequest, WritingWays);
+
+TYPED_TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
+    Pipe pipe;
+    const std::string text = "         22           7       3.14285714285714279   1.26448926734974124E-03";
+    bool written = false;
+    {
+        const OnStandardOutput redirected(pipe.ends[1]);
+        written = TypeParam::writeOut(text.data(), text.size());
+    }
+    pipe.closeEnd(1);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(readAll(pipe.ends[0]), text);
+}
+
+std::atomic<int> signalsTaken{0};
+extern "C" void countSignal(int) { signalsTaken.fetch_add(1); }
+
+// A pipe filled to the brim holds a small write back; signals without
+// SA_RESTART interrupt it before it has written anything, and only then is the
+// pipe drained. The request still succeeds with its bytes there once.
+TYPED_TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
+    Pipe pipe;
+    const int flags = ::fcntl(pipe.ends[1], F_GETFL);
+    ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags | O_NONBLOCK), 0);
+    std::size_t filled = 0;
+    const std::string block(4096, 'x');
+    for (;;) {
+        const ssize_t n = ::write(pipe.ends[1], block.data(), block.size());
+        if (n > 0) {
+            filled += static_cast<std::size_t>(n);
+        } else {
+            ASSERT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+            const ssize_t one = ::write(pipe.ends[1], block.data(), 1);
+            if (one > 0) {
+                ++filled;
+                continue;
+            }
+            break;
+        }
+    }
+    ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags), 0);
+
+    struct sigaction action {};
+    action.sa_handler = countSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the blocked write returns EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    signalsTaken = 0;
+
+    const pthread_t writer = ::pthread_self();
+    std::string drained;
+    std::thread reader([&] {
+        for (int i = 0; i < 20; ++i) {
+            ::pthread_kill(writer, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        char buffer[4096];
+        while (drained.size() < filled + 2) {
+            const ssize_t n = ::read(pipe.ends[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            drained.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    bool written = false;
+    {
+        const OnStandardOutput redirected(pipe.ends[1]);
+        written = TypeParam::writeOut("\r\n", 2);
+    }
+    pipe.closeEnd(1);  // so that the reader ends even when the bytes never come
+    reader.join();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_TRUE(written);
+    EXPECT_GT(signalsTaken.load(), 0);
+    // The filling bytes, then the request's own, once (compared piecewise: the filling is long).
+    EXPECT_EQ(drained.size(), filled + 2);
+    EXPECT_EQ(drained.find_first_not_of('x'), filled);
+    EXPECT_EQ(drained.substr(filled), "\r\n");
+}
+
+TYPED_TEST(WriteRequest, FailsWhenTheReaderHasGone) {
+    Pipe pipe;
+    pipe.closeEnd(0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+    bool written = true;
+    {
+        const OnStandardOutput redirected(pipe.ends[1]);
+        written = TypeParam::writeOut("\r\n", 2);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_FALSE(written);
+}
+
+// A pipe that will not wait takes what fits and no more: the request fails.
+TYPED_TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
+    Pipe pipe;
+    const int flags = ::fcntl(pipe.ends[1], F_GETFL);
+    ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string text(1 << 20, 'y');  // more than any pipe holds
+    bool written = true;
+    {
+        const OnStandardOutput redirected(pipe.ends[1]);
+        written = TypeParam::writeOut(text.data(), text.size());
+    }
+    pipe.closeEnd(1);
+    EXPECT_FALSE(written);
+    const std::string arrived = readAll(pipe.ends[0]);
+    EXPECT_GT(arrived.size(), 0U);
+    EXPECT_LT(arrived.size(), text.size());
+}
+
+#if defined(__linux__) && defined(__x86_64__)
+// The kernel's answer is the library's: the count, or the error number negated.
+TEST(KernelWriteCall, AnswersAsTheLibraryDoes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+    const char text[] = "355 113";
+    for (const posix::WriteCall call : {posix::writeThroughLibrary, posix::writeThroughKernel}) {
+        Pipe open;
+        EXPECT_EQ(call(open.ends[1], text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+        open.closeEnd(1);
+        EXPECT_EQ(readAll(open.ends[0]), "355 113");
+        EXPECT_EQ(call(open.ends[1], text, 2), -EBADF);  // closed
+        Pipe unread;
+        unread.closeEnd(0);
+        EXPECT_EQ(call(unread.ends[1], text, 2), -EPIPE);
+        EXPECT_EQ(call(unread.ends[1], text, 0), 0);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+#endif
+
+}  // namespace
+}  // namespace zentob::platform
