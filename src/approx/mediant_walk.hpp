@@ -43,8 +43,8 @@ inline bool fitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-// The smallest error of the rows so far, as a double and unpacked for the
-// comparisons of a candidate's error; always a positive normal double.
+// The smallest error of the rows so far, and that error widened for the far
+// test; always a positive normal double.
 class BestError {
 public:
     explicit BestError(double value) { set(value); }
@@ -52,17 +52,14 @@ public:
     void set(double value) {
         value_ = value;
         widened_ = value + value * 0x1p-40;
-        unpacked_ = numeric::unpackPositiveNormal(value);
     }
     double value() const { return value_; }
     // Larger than the best error by a relative 2^-40, give or take a rounding.
     double widened() const { return widened_; }
-    const numeric::PositiveNormal& unpacked() const { return unpacked_; }
 
 private:
     double value_ = 0;
     double widened_ = 0;
-    numeric::PositiveNormal unpacked_;
 };
 
 // What the walk needs to know of one candidate: whether its error, before it
@@ -100,11 +97,14 @@ struct FarVerdict {
 // The same figures by integer arithmetic when the shapes allow it: a positive
 // normal target, a positive candidate, and a quotient within 2^63 of the
 // target's scale. These give the general operations' bits (see
-// narrow_operand_paths.hpp); the comparison is exact too, because two
-// positive normal values order like their (exponent, significand) pairs and a
-// zero difference is below every best error, all of which are positive.
+// narrow_operand_paths.hpp). The comparison is exact too: a zero difference is
+// below every best error, all of which are positive, and any other difference
+// of such operands lies between 2^-220 and 2^95 (the quotient between 2^-31
+// and 2^31, the target within 2^63 of it, and its lowest bit at most 2^63
+// below the target's), well inside the double's normal range, where
+// isBelowDouble is exact.
 // Before that, a candidate far beyond the best error is told apart in double
-// arithmetic (farFromBest), which then needs neither.
+// arithmetic (farFromBound), which then needs neither.
 class CandidateMeasure {
 public:
     explicit CandidateMeasure(double target)
@@ -120,6 +120,10 @@ public:
         }
     }
 
+    // B (1 + 2^-40) + t 2^-62 for the best error B, rounded as farFromBound
+    // states; the same for every step until the next row.
+    double farBound(const BestError& best) const { return best.widened() + targetMargin_; }
+
     // For a positive candidate x = n / d and a target t in [2^-500, 2^500]
     // (farTestApplies), with B the best error. The target is split into
     // t = h + l, h its first 22 significant bits, so that h d is exact in
@@ -127,49 +131,56 @@ public:
     // then within 2^-51 |n - t d| + 2^-72 t d of n - t d. The general
     // difference D, from the quotient rounded to 64 bits and rounded once
     // more, is within 2^-64 x + 2^-64 |D| of x - t. When
-    // |r| > (B (1 + 2^-40) + t 2^-62) d, even after the roundings of that bound,
-    // |x - t| exceeds B (1 + 2^-41) + t 2^-62 (1 - 2^-9), so |D| is above B,
-    // as the general comparison finds, and D is nonzero with the sign of r,
-    // which is the general side. Undecided otherwise: then the error is near
-    // the best, or the best is near the precision of the quotient.
-    FarVerdict farFromBest(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+    // |r| > fl(fl(fl(B (1 + 2^-40)) + t 2^-62) d), even after the roundings of
+    // that bound, |x - t| exceeds B (1 + 2^-41) + t 2^-62 (1 - 2^-9), so |D| is
+    // above B, as the general comparison finds, and D is nonzero with the sign
+    // of r, which is the general side. Undecided otherwise: then the error is
+    // near the best, or the best is near the precision of the quotient.
+    FarVerdict farFromBound(std::int32_t numerator, std::int32_t denominator, double bound) const {
         assert(farTestApplies_ && numerator > 0 && denominator > 0);
         const auto d = static_cast<double>(denominator);
         const double residual = (static_cast<double>(numerator) - targetHigh_ * d) - targetLow_ * d;
-        return {std::fabs(residual) > (best.widened() + targetMargin_) * d, residual > 0};
+        return {std::fabs(residual) > bound * d, residual > 0};
     }
 
-    // With WithFarTest, for a measure whose far test applies (which implies a
-    // positive normal target): the walk chooses once per search, which spares
-    // every step the checks of the target's shape.
-    template <bool WithFarTest>
-    CandidateFigures measure(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        assert(farTestApplies_ == WithFarTest && (!farTestApplies_ || narrowTarget_));
+    FarVerdict farFromBest(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        return farFromBound(numerator, denominator, farBound(best));
+    }
+
+    // The figures without the far test. With KnownNarrow, for a measure whose
+    // target is known to be positive and normal (as the far test's are): the
+    // walk chooses once per search, which spares every step that check.
+    template <bool KnownNarrow>
+    CandidateFigures closeFigures(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        assert(!KnownNarrow || narrowTarget_);
         // Every candidate's denominator is at least 1: the walk starts from 1
         // and every mediant adds two of them.
         assert(denominator >= 1);
-        if ((WithFarTest || narrowTarget_) && numerator > 0) {
-            if constexpr (WithFarTest) {
-                const FarVerdict far = farFromBest(numerator, denominator, best);
-                if (far.decided) return {0.0, 0.0, false, far.above};
-            }
+        if ((KnownNarrow || narrowTarget_) && numerator > 0) {
             const numeric::PositiveNormal q = numeric::quotientOfSmallIntegers(static_cast<std::uint32_t>(numerator),
                                                                                static_cast<std::uint32_t>(denominator));
             if (numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
                 const numeric::SignedNormal d = numeric::differenceOfClose(q, unpackedTarget_);
+                if (d.zero) return {numeric::toDoubleInRange(false, q), 0.0, true, false};
                 // A positive difference is at least the smallest normal double, so
                 // its double is positive too.
-                const bool above = !d.zero && !d.negative;
-                if (!d.zero && !(d.magnitude < best.unpacked())) return {0.0, 0.0, false, above};
-                const double signedError = d.zero ? 0.0 : numeric::toDoubleInRange(d.negative, d.magnitude);
-                return {numeric::toDoubleInRange(false, q), signedError, true, above};
+                const bool above = !d.negative;
+                if (!numeric::isBelowDouble(d.magnitude, best.value())) return {0.0, 0.0, false, above};
+                return {numeric::toDoubleInRange(false, q), numeric::toDoubleInRange(d.negative, d.magnitude), true,
+                        above};
             }
         }
         return generalFigures(numerator, denominator, target_, best);
     }
 
+    // Every figure of a candidate, the far test first where it applies.
     CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        return farTestApplies_ ? measure<true>(numerator, denominator, best) : measure<false>(numerator, denominator, best);
+        if (farTestApplies_ && numerator > 0) {
+            const FarVerdict far = farFromBest(numerator, denominator, best);
+            if (far.decided) return {0.0, 0.0, false, far.above};
+            return closeFigures<true>(numerator, denominator, best);
+        }
+        return closeFigures<false>(numerator, denominator, best);
     }
 
     const numeric::Extended& target() const { return target_; }
@@ -200,29 +211,40 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
     Fraction upperBound{std::int64_t{start} + 1, 1};
     Fraction candidate{start, 1};
     BestError best(initialBestError);  // changes only with a row
+    double farBound = WithFarTest ? measure.farBound(best) : 0.0;
 
     for (;;) {
         observeStep(std::as_const(candidate), std::as_const(best));
         const auto numerator = static_cast<std::int32_t>(candidate.numerator);
         const auto denominator = static_cast<std::int32_t>(candidate.denominator);
-        const CandidateFigures figures = measure.template measure<WithFarTest>(numerator, denominator, best);
-
-        if (figures.beatsBest) {
-            const double signedError = figures.signedError;
-            sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
-            const double absError = std::fabs(signedError);
-            if (absError < endThreshold) return;
-            best.set(absError);
-            if (figures.above) {
-                upperBound = candidate;
-            } else {
-                lowerBound = candidate;
+        // The far test decides most steps that make no row; the others take
+        // every figure.
+        const FarVerdict far = WithFarTest && numerator > 0 ? measure.farFromBound(numerator, denominator, farBound)
+                                                            : FarVerdict{false, false};
+        bool above = far.above;
+        if (!far.decided) {
+            const CandidateFigures figures =
+                WithFarTest && numerator > 0 ? measure.template closeFigures<true>(numerator, denominator, best)
+                                             : measure.template closeFigures<false>(numerator, denominator, best);
+            above = figures.above;
+            if (figures.beatsBest) {
+                const double signedError = figures.signedError;
+                sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
+                const double absError = std::fabs(signedError);
+                if (absError < endThreshold) return;
+                best.set(absError);
+                if constexpr (WithFarTest) farBound = measure.farBound(best);
+                if (above) {
+                    upperBound = candidate;
+                } else {
+                    lowerBound = candidate;
+                }
             }
         }
 
         // Above the target the candidate combines with the lower bound; at or
         // below it (or not a number) with the upper bound.
-        const Fraction& other = figures.above ? lowerBound : upperBound;
+        const Fraction& other = above ? lowerBound : upperBound;
         const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
         // Denominators start at 1 and only ever add up, so only their top can be passed.
         assert(next.denominator >= 1);

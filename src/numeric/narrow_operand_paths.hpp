@@ -187,19 +187,37 @@ constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const Positive
     return result;
 }
 
+// A positive value well inside the double's normal range, cut to 53 bits
+// (toward zero), as the bits of that double: the integer bit of the 53 adds
+// one to the exponent field.
+constexpr std::uint64_t truncatedDoubleBits(const PositiveNormal& x) {
+    assert(x.exponent > -1022 && x.exponent < 1023);
+    return (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + (x.significand >> 11);
+}
+
+// Whether the 11 bits the truncation drops take the nearest double, ties to
+// even, one step above the truncated one: the first dropped bit set, and
+// either another dropped bit set or the last kept bit odd.
+constexpr bool roundsUpToDouble(const PositiveNormal& x) {
+    return (x.significand & 0x400) != 0 && (x.significand & 0xBFF) != 0;
+}
+
 // A value well inside the double's normal range, rounded to a double to
 // nearest with ties to even: the bits of toDouble, which only needs its
-// subnormal, overflow and special cases outside that range.
+// subnormal, overflow and special cases outside that range. A carry out of the
+// 53 bits (the truncation's significand all ones) adds one to the exponent
+// field and leaves the fraction zero, which is the next power of two.
 constexpr double toDoubleInRange(bool negative, const PositiveNormal& x) {
-    assert(x.exponent > -1022 && x.exponent < 1023);
-    std::uint64_t kept = x.significand >> 11;  // 53 bits
-    const bool half = ((x.significand >> 10) & 1) != 0;
-    const bool rest = (x.significand & 0x3FF) != 0;
-    if (half && (rest || (kept & 1) != 0)) ++kept;
-    // The integer bit of kept adds one to the exponent field, and so does a
-    // carry out of the 53 bits (kept = 2^53), which also leaves the fraction 0.
-    const std::uint64_t magnitude = (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + kept;
+    const std::uint64_t magnitude = truncatedDoubleBits(x) + (roundsUpToDouble(x) ? 1 : 0);
     return std::bit_cast<double>((negative ? doubleSignBit : 0) | magnitude);
+}
+
+// Whether x < bound, for a positive double bound and a positive x well inside
+// the normal range, from x cut to a double: the truncation is monotone, keeps
+// every double and never rises, so truncated(x) < bound exactly when x < bound;
+// positive doubles order like their bits.
+constexpr bool isBelowDouble(const PositiveNormal& x, double bound) {
+    return truncatedDoubleBits(x) < std::bit_cast<std::uint64_t>(bound);
 }
 
 }  // namespace zentob::numeric

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -111,6 +112,33 @@ TEST(NarrowOperandPaths, ConversionToDoubleIsTheGeneralConversion) {
                 const double general = toDouble(packed(x, negative));
                 ASSERT_EQ(describeDouble(toDoubleInRange(negative, x)), describeDouble(general)) << describe(packed(x));
             }
+        }
+    }
+}
+
+TEST(NarrowOperandPaths, ComparisonWithADoubleIsTheGeneralComparison) {
+    std::mt19937_64 random(16180339);
+    for (int i = 0; i < 200000; ++i) {
+        const PositiveNormal x{static_cast<std::int32_t>(random() % 441) - 220, random() | topBit};
+        // The bound is the nearest double to x, one of its neighbours, x cut to
+        // a double, or any double of about its size.
+        const double nearest = toDouble(packed(x));
+        double bound = nearest;
+        switch (i % 5) {
+        case 1: bound = std::nextafter(nearest, 0.0); break;
+        case 2: bound = std::nextafter(nearest, HUGE_VAL); break;
+        case 3: bound = toDouble(packed(PositiveNormal{x.exponent, x.significand & ~std::uint64_t{0x7FF}})); break;
+        case 4: bound = std::ldexp(static_cast<double>(random() >> 11) + 0x1p53, x.exponent - 53 + int(random() % 3) - 1); break;
+        default: break;
+        }
+        const bool general = isLess(packed(x), fromDouble(bound));
+        ASSERT_EQ(isBelowDouble(x, bound), general) << describe(packed(x)) << " < " << describeDouble(bound);
+    }
+    // Exactly a double, and the values just beside one.
+    for (const std::uint64_t significand : {topBit, topBit | 0x800, topBit | 0x7FF, topBit | 0x801, ~std::uint64_t{0}}) {
+        for (const double bound : {1.0, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), 2.0}) {
+            const PositiveNormal x{0, significand};
+            ASSERT_EQ(isBelowDouble(x, bound), isLess(packed(x), fromDouble(bound))) << describe(packed(x)) << " < " << bound;
         }
     }
 }
