@@ -157,34 +157,28 @@ constexpr bool closeEnoughToSubtract(const PositiveNormal& a, const PositiveNorm
 // nearest.
 constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const PositiveNormal& b) {
     assert(closeEnoughToSubtract(a, b));
-    SignedNormal result;
+    // Each result is formed whole where it is known, so that it stays in registers.
     if (a.exponent == b.exponent) {
         // One scale: the difference of the significands, exact in 64 bits.
-        if (a.significand == b.significand) {
-            result.zero = true;
-            return result;
-        }
-        result.negative = a.significand < b.significand;
-        const std::uint64_t magnitude = result.negative ? b.significand - a.significand : a.significand - b.significand;
-        result.magnitude = detail::normalised(magnitude, a.exponent);
-        return result;
+        if (a.significand == b.significand) return SignedNormal{false, true, PositiveNormal{}};
+        const bool negative = a.significand < b.significand;
+        const std::uint64_t magnitude = negative ? b.significand - a.significand : a.significand - b.significand;
+        return SignedNormal{negative, false, detail::normalised(magnitude, a.exponent)};
     }
     // larger * 2^distance - smaller, which is positive: larger * 2^distance is
-    // at least 2^64, and smaller below it.
-    result.negative = a.exponent < b.exponent;
-    const PositiveNormal larger = result.negative ? b : a;
-    const PositiveNormal smaller = result.negative ? a : b;
-    const int distance = larger.exponent - smaller.exponent;  // 1 to 63
-    const std::uint64_t shiftedLow = larger.significand << distance;
-    const std::uint64_t low = shiftedLow - smaller.significand;
-    const std::uint64_t high = (larger.significand >> (64 - distance)) - (shiftedLow < smaller.significand ? 1 : 0);
-    // high:low * 2^(smaller.exponent - 63) = high:low * 2^((smaller.exponent + 64) - 127)
-    if (high == 0) {
-        result.magnitude = detail::normalised(low, smaller.exponent);
-    } else {
-        result.magnitude = detail::roundTwoWords(high, low, smaller.exponent + 64, false);
-    }
-    return result;
+    // at least 2^64, and smaller below it. Each field is chosen on its own, so
+    // that the operands stay in registers too.
+    const bool negative = a.exponent < b.exponent;
+    const std::uint64_t larger = negative ? b.significand : a.significand;
+    const std::uint64_t smaller = negative ? a.significand : b.significand;
+    const std::int32_t smallerExponent = negative ? a.exponent : b.exponent;
+    const int distance = negative ? b.exponent - a.exponent : a.exponent - b.exponent;  // 1 to 63
+    const std::uint64_t shiftedLow = larger << distance;
+    const std::uint64_t low = shiftedLow - smaller;
+    const std::uint64_t high = (larger >> (64 - distance)) - (shiftedLow < smaller ? 1 : 0);
+    // high:low * 2^(smallerExponent - 63) = high:low * 2^((smallerExponent + 64) - 127)
+    if (high == 0) return SignedNormal{negative, false, detail::normalised(low, smallerExponent)};
+    return SignedNormal{negative, false, detail::roundTwoWords(high, low, smallerExponent + 64, false)};
 }
 
 // A positive value well inside the double's normal range, cut to 53 bits
