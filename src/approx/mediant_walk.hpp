@@ -14,12 +14,10 @@
 
 namespace zentob::approx {
 
-// Components are held wider than the 32 bits a row shows, so that the next
-// mediant can be formed and checked before it is taken: a candidate only ever
-// holds values that fit a signed 32-bit integer.
+// A candidate or a bound of the walk; every one fits the 32 bits a row shows.
 struct Fraction {
-    std::int64_t numerator = 0;
-    std::int64_t denominator = 1;
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 1;
 };
 
 struct TableRowValues {
@@ -39,8 +37,22 @@ inline std::int32_t integerPartOf(double target) {
     return static_cast<std::int32_t>(target);
 }
 
-inline bool fitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+// a + b into sum, and whether it fits 32 bits (sum is unspecified otherwise):
+// the portable form, in 64 bits.
+inline bool addWithin32BitsPortably(std::int32_t a, std::int32_t b, std::int32_t& sum) {
+    const std::int64_t wide = std::int64_t{a} + b;
+    sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+    return wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max();
+}
+
+// The same from the compiler's overflow check, one addition and one branch on
+// the processor's overflow flag where the compiler offers it.
+inline bool addWithin32Bits(std::int32_t a, std::int32_t b, std::int32_t& sum) {
+#if defined(__GNUC__) || defined(__clang__)
+    return !__builtin_add_overflow(a, b, &sum);
+#else
+    return addWithin32BitsPortably(a, b, sum);
+#endif
 }
 
 // The smallest error of the rows so far, and that error widened for the far
@@ -208,15 +220,20 @@ namespace detail {
 template <bool WithFarTest, typename RowSink, typename StepObserver>
 void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSink& sink, StepObserver& observeStep) {
     Fraction lowerBound{start, 1};
-    Fraction upperBound{std::int64_t{start} + 1, 1};
+    // The upper bound start + 1 does not fit 32 bits for the start 2^31 - 1;
+    // there any positive numerator does what 2^31 would: the first candidate,
+    // 2^31 - 1 over 1, has no mediant within 32 bits with either bound, so the
+    // walk ends after that one step.
+    const std::int32_t upperNumerator = start == std::numeric_limits<std::int32_t>::max() ? start : start + 1;
+    Fraction upperBound{upperNumerator, 1};
     Fraction candidate{start, 1};
     BestError best(initialBestError);  // changes only with a row
     double farBound = WithFarTest ? measure.farBound(best) : 0.0;
 
     for (;;) {
         observeStep(std::as_const(candidate), std::as_const(best));
-        const auto numerator = static_cast<std::int32_t>(candidate.numerator);
-        const auto denominator = static_cast<std::int32_t>(candidate.denominator);
+        const std::int32_t numerator = candidate.numerator;
+        const std::int32_t denominator = candidate.denominator;
         // The far test decides most steps that make no row; the others take
         // every figure.
         const FarVerdict far = WithFarTest && numerator > 0 ? measure.farFromBound(numerator, denominator, farBound)
@@ -245,10 +262,13 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
         // Above the target the candidate combines with the lower bound; at or
         // below it (or not a number) with the upper bound.
         const Fraction& other = above ? lowerBound : upperBound;
-        const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
+        Fraction next;
+        if (!addWithin32Bits(candidate.numerator, other.numerator, next.numerator) ||
+            !addWithin32Bits(candidate.denominator, other.denominator, next.denominator)) {
+            return;
+        }
         // Denominators start at 1 and only ever add up, so only their top can be passed.
         assert(next.denominator >= 1);
-        if (!fitsInt32(next.numerator) || next.denominator > std::numeric_limits<std::int32_t>::max()) return;
         candidate = next;
     }
 }
