@@ -36,12 +36,26 @@ struct SignedNormal {
 
 namespace detail {
 
+// The leading zero bits of a nonzero word. std::countl_zero must also count
+// the 64 of zero, a test and a branch on processors whose instruction for it
+// leaves zero undefined; the compiler's count of a known nonzero word needs
+// neither.
+constexpr int leadingZerosOfNonzero(std::uint64_t x) {
+    assert(x != 0);
+#if defined(__GNUC__) || defined(__clang__)
+    static_assert(sizeof(unsigned long long) == sizeof(std::uint64_t));
+    return __builtin_clzll(x);
+#else
+    return std::countl_zero(x);
+#endif
+}
+
 // The value high:low * 2^(exponent - 127), high nonzero, plus something below
 // low when sticky, rounded to 64 bits, to nearest with ties to even. Written
 // in 64-bit words, with every shift below 64.
 constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, std::int32_t exponent, bool sticky) {
     assert(high != 0);
-    const int leading = std::countl_zero(high);
+    const int leading = leadingZerosOfNonzero(high);
     std::uint64_t significand = (high << leading) | ((low >> 1) >> (63 - leading));
     const std::uint64_t dropped = low << leading;
     exponent -= leading;
@@ -61,7 +75,7 @@ constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, st
 // normalised.
 constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t exponent) {
     assert(magnitude != 0);
-    const int leading = std::countl_zero(magnitude);
+    const int leading = leadingZerosOfNonzero(magnitude);
     return PositiveNormal{exponent - leading, magnitude << leading};
 }
 
@@ -85,7 +99,7 @@ constexpr PositiveNormal unpackPositiveNormal(double value) {
 constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
-    const int shift = std::countl_zero(std::uint64_t{numerator});
+    const int shift = detail::leadingZerosOfNonzero(numerator);
     const std::uint64_t scaled = std::uint64_t{numerator} << shift;  // bit 63 set
     const std::uint64_t first = scaled / denominator;                // at least 2^32
     const std::uint64_t firstRemainder = scaled % denominator;       // below 2^31
@@ -108,8 +122,8 @@ constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::ui
 inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
-    const int numeratorShift = std::countl_zero(std::uint64_t{numerator});
-    const int denominatorShift = std::countl_zero(std::uint64_t{denominator});
+    const int numeratorShift = detail::leadingZerosOfNonzero(numerator);
+    const int denominatorShift = detail::leadingZerosOfNonzero(denominator);
     const std::uint64_t x = std::uint64_t{numerator} << numeratorShift;
     const std::uint64_t y = std::uint64_t{denominator} << denominatorShift;
     // x * 2^shift / y lies in [2^63, 2^64); its high word x or x / 2 is below y.

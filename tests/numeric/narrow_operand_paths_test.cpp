@@ -41,6 +41,16 @@ void expectQuotient(std::uint32_t numerator, std::uint32_t denominator) {
         << numerator << " / " << denominator;
 }
 
+TEST(NarrowOperandPaths, LeadingZerosOfNonzeroWordsAreTheStandardCount) {
+    std::mt19937_64 random(5772156);
+    for (int bit = 0; bit < 64; ++bit) {
+        const std::uint64_t single = std::uint64_t{1} << bit;
+        for (const std::uint64_t x : {single, single | (single - 1), single | (random() & (single - 1))}) {
+            ASSERT_EQ(detail::leadingZerosOfNonzero(x), std::countl_zero(x)) << x;
+        }
+    }
+}
+
 TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
     std::mt19937_64 random(20261223);
     constexpr std::uint32_t largest = 0x7FFF'FFFF;
