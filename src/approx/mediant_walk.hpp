@@ -122,7 +122,8 @@ public:
     explicit CandidateMeasure(double target)
         : target_(numeric::fromDouble(target)),
           narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023),
-          farTestApplies_(target >= 0x1p-500 && target <= 0x1p500) {
+          farTestApplies_(target >= 0x1p-500 && target <= 0x1p500),
+          everyQuotientClose_(target >= 0x1p-32 && target < 0x1p31) {
         if (narrowTarget_) unpackedTarget_ = numeric::unpackPositiveNormal(target);
         if (farTestApplies_) {
             constexpr std::uint64_t lowBits = (std::uint64_t{1} << 31) - 1;
@@ -159,19 +160,22 @@ public:
         return farFromBound(numerator, denominator, farBound(best));
     }
 
-    // The figures without the far test. With KnownNarrow, for a measure whose
-    // target is known to be positive and normal (as the far test's are): the
-    // walk chooses once per search, which spares every step that check.
-    template <bool KnownNarrow>
+    // The figures without the far test. With KnownClose, for a measure whose
+    // target lies in [2^-32, 2^31) (everyQuotientClose): every positive
+    // quotient of two integers below 2^31 lies in (2^-31, 2^31), so its
+    // exponent is at most 62 from the target's, and the target is positive
+    // and normal. The walk chooses once per search, which spares every step
+    // the checks of those shapes.
+    template <bool KnownClose>
     CandidateFigures closeFigures(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        assert(!KnownNarrow || narrowTarget_);
+        assert(!KnownClose || everyQuotientClose_);
         // Every candidate's denominator is at least 1: the walk starts from 1
         // and every mediant adds two of them.
         assert(denominator >= 1);
-        if ((KnownNarrow || narrowTarget_) && numerator > 0) {
+        if ((KnownClose || narrowTarget_) && numerator > 0) {
             const numeric::PositiveNormal q = numeric::quotientOfSmallIntegers(static_cast<std::uint32_t>(numerator),
                                                                                static_cast<std::uint32_t>(denominator));
-            if (numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
+            if (KnownClose || numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
                 const numeric::SignedNormal d = numeric::differenceOfClose(q, unpackedTarget_);
                 if (d.zero) return {numeric::toDoubleInRange(false, q), 0.0, true, false};
                 // A positive difference is at least the smallest normal double, so
@@ -190,14 +194,17 @@ public:
         if (farTestApplies_ && numerator > 0) {
             const FarVerdict far = farFromBest(numerator, denominator, best);
             if (far.decided) return {0.0, 0.0, false, far.above};
-            return closeFigures<true>(numerator, denominator, best);
         }
-        return closeFigures<false>(numerator, denominator, best);
+        return everyQuotientClose_ ? closeFigures<true>(numerator, denominator, best)
+                                   : closeFigures<false>(numerator, denominator, best);
     }
 
     const numeric::Extended& target() const { return target_; }
 
     bool farTestApplies() const { return farTestApplies_; }
+
+    // The shapes of the walk's fast loop: the far test and every quotient close.
+    bool everyQuotientClose() const { return everyQuotientClose_; }
 
 private:
     numeric::Extended target_;
@@ -207,6 +214,7 @@ private:
     double targetMargin_ = 0;
     bool narrowTarget_;
     bool farTestApplies_;
+    bool everyQuotientClose_;  // implies the other two
 };
 
 // Sees every candidate the walk measures, with the best error it is measured
@@ -217,7 +225,9 @@ struct IgnoreSteps {
 
 namespace detail {
 
-template <bool WithFarTest, typename RowSink, typename StepObserver>
+// With FastPaths, for a measure of everyQuotientClose: the far test, and the
+// figures without the checks of the operands' shapes.
+template <bool FastPaths, typename RowSink, typename StepObserver>
 void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSink& sink, StepObserver& observeStep) {
     Fraction lowerBound{start, 1};
     // The upper bound start + 1 does not fit 32 bits for the start 2^31 - 1;
@@ -228,7 +238,7 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
     Fraction upperBound{upperNumerator, 1};
     Fraction candidate{start, 1};
     BestError best(initialBestError);  // changes only with a row
-    double farBound = WithFarTest ? measure.farBound(best) : 0.0;
+    double farBound = FastPaths ? measure.farBound(best) : 0.0;
 
     for (;;) {
         observeStep(std::as_const(candidate), std::as_const(best));
@@ -236,12 +246,12 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
         const std::int32_t denominator = candidate.denominator;
         // The far test decides most steps that make no row; the others take
         // every figure.
-        const FarVerdict far = WithFarTest && numerator > 0 ? measure.farFromBound(numerator, denominator, farBound)
+        const FarVerdict far = FastPaths && numerator > 0 ? measure.farFromBound(numerator, denominator, farBound)
                                                             : FarVerdict{false, false};
         bool above = far.above;
         if (!far.decided) {
             const CandidateFigures figures =
-                WithFarTest && numerator > 0 ? measure.template closeFigures<true>(numerator, denominator, best)
+                FastPaths && numerator > 0 ? measure.template closeFigures<true>(numerator, denominator, best)
                                              : measure.template closeFigures<false>(numerator, denominator, best);
             above = figures.above;
             if (figures.beatsBest) {
@@ -250,7 +260,7 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
                 const double absError = std::fabs(signedError);
                 if (absError < endThreshold) return;
                 best.set(absError);
-                if constexpr (WithFarTest) farBound = measure.farBound(best);
+                if constexpr (FastPaths) farBound = measure.farBound(best);
                 if (above) {
                     upperBound = candidate;
                 } else {
@@ -282,7 +292,7 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
 template <typename RowSink, typename StepObserver = IgnoreSteps>
 void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}) {
     const CandidateMeasure measure(target);
-    if (measure.farTestApplies()) {
+    if (measure.everyQuotientClose()) {
         detail::walkMediantsFrom<true>(integerPartOf(target), measure, sink, observeStep);
     } else {
         detail::walkMediantsFrom<false>(integerPartOf(target), measure, sink, observeStep);
