@@ -134,16 +134,16 @@ inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32
     std::uint64_t remainder = 0;
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(y) : "cc");
     // numerator / denominator = (quotient + remainder / y) * 2^(denominatorShift - numeratorShift - shift)
-    std::int32_t exponent = denominatorShift - numeratorShift - shift + 63;
-    const std::uint64_t rest = y - remainder;  // remainder is below half of y exactly when rest is above it
-    const bool roundsUp = remainder > rest || (remainder == rest && (quotient & 1) != 0);
-    if (roundsUp) {
-        ++quotient;
-        if (quotient == 0) {  // carried out of the top
-            quotient = std::uint64_t{1} << 63;
-            ++exponent;
-        }
-    }
+    const std::int32_t exponent = denominatorShift - numeratorShift - shift + 63;
+    // Such a quotient n / d is never halfway between two 64-bit values: it is
+    // either exact in 31 bits, or its binary expansion never ends (d over the
+    // common factor has an odd factor). Nor does it round up to a power of
+    // two 2^j it is not: n - 2^j d (or n 2^-j - d) is then a nonzero integer,
+    // which puts n / d at least a relative 2^-32 from 2^j, far beyond the
+    // last of 64 bits. So the remainder is never half of y, which is even (d
+    // shifted by at least 33), and the rounding up never carries out of the top.
+    quotient += remainder > (y >> 1) ? 1 : 0;
+    assert(quotient != 0);
     return PositiveNormal{exponent, quotient};
 }
 #endif

@@ -66,6 +66,23 @@ TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
     for (const std::uint32_t n : {1U, 2U, 3U, 7U, 355U, largest - 1, largest}) {
         for (const std::uint32_t d : {1U, 2U, 3U, 113U, 1U << 30, largest - 1, largest}) expectQuotient(n, d);
     }
+    // The quotients closest to a power of two, n = 2^j d + 1 or - 1 and
+    // d = 2^j n + 1 or - 1, where a rounding up would be nearest to carrying
+    // out of the top, and odd numerators over powers of two, exact quotients.
+    for (int i = 0; i < 20000; ++i) {
+        const auto base = static_cast<std::uint32_t>(random() % largest) + 1;
+        const int j = static_cast<int>(random() % 31);
+        const std::uint64_t scaled = std::uint64_t{base} << j;
+        if (scaled + 1 <= largest) {
+            expectQuotient(static_cast<std::uint32_t>(scaled + 1), base);
+            expectQuotient(base, static_cast<std::uint32_t>(scaled + 1));
+        }
+        if (scaled - 1 >= 1 && scaled - 1 <= largest) {
+            expectQuotient(static_cast<std::uint32_t>(scaled - 1), base);
+            expectQuotient(base, static_cast<std::uint32_t>(scaled - 1));
+        }
+        expectQuotient(base | 1U, 1U << j);
+    }
 }
 
 void expectDifference(const PositiveNormal& a, const PositiveNormal& b) {
