@@ -100,10 +100,21 @@ struct CandidateFigures {
 }
 
 // The verdict and the side of a candidate whose error is far beyond the best,
-// when decided without the rounded quotient.
-struct FarVerdict {
-    bool decided;
-    bool above;
+// when decided without the rounded quotient: the far test's residual and the
+// limit it must pass, each read only where it is needed.
+class FarVerdict {
+public:
+    constexpr FarVerdict(double residual, double limit) : residual_(residual), limit_(limit) {}
+    // No verdict at all: nothing passes an infinite limit.
+    static constexpr FarVerdict undecided() { return {0.0, std::numeric_limits<double>::infinity()}; }
+
+    bool decided() const { return std::fabs(residual_) > limit_; }
+    // Once decided, the residual is nonzero and its sign tells the side.
+    bool above() const { return residual_ > 0; }
+
+private:
+    double residual_;
+    double limit_;
 };
 
 // The same figures by integer arithmetic when the shapes allow it: a positive
@@ -137,7 +148,7 @@ public:
     // states; the same for every step until the next row.
     double farBound(const BestError& best) const { return best.widened() + targetMargin_; }
 
-    // For a positive candidate x = n / d and a target t in [2^-500, 2^500]
+    // For a candidate x = n / d >= 0 and a target t in [2^-500, 2^500]
     // (farTestApplies), with B the best error. The target is split into
     // t = h + l, h its first 22 significant bits, so that h d is exact in
     // doubles and l < 2^-21 t. The residual r = fl(fl(n - h d) - fl(l d)) is
@@ -150,10 +161,10 @@ public:
     // of r, which is the general side. Undecided otherwise: then the error is
     // near the best, or the best is near the precision of the quotient.
     FarVerdict farFromBound(std::int32_t numerator, std::int32_t denominator, double bound) const {
-        assert(farTestApplies_ && numerator > 0 && denominator > 0);
+        assert(farTestApplies_ && numerator >= 0 && denominator > 0);
         const auto d = static_cast<double>(denominator);
         const double residual = (static_cast<double>(numerator) - targetHigh_ * d) - targetLow_ * d;
-        return {std::fabs(residual) > bound * d, residual > 0};
+        return {residual, bound * d};
     }
 
     FarVerdict farFromBest(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
@@ -191,9 +202,9 @@ public:
 
     // Every figure of a candidate, the far test first where it applies.
     CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        if (farTestApplies_ && numerator > 0) {
+        if (farTestApplies_ && numerator >= 0) {
             const FarVerdict far = farFromBest(numerator, denominator, best);
-            if (far.decided) return {0.0, 0.0, false, far.above};
+            if (far.decided()) return {0.0, 0.0, false, far.above()};
         }
         return everyQuotientClose_ ? closeFigures<true>(numerator, denominator, best)
                                    : closeFigures<false>(numerator, denominator, best);
@@ -245,11 +256,16 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
         const std::int32_t numerator = candidate.numerator;
         const std::int32_t denominator = candidate.denominator;
         // The far test decides most steps that make no row; the others take
-        // every figure.
-        const FarVerdict far = FastPaths && numerator > 0 ? measure.farFromBound(numerator, denominator, farBound)
-                                                            : FarVerdict{false, false};
-        bool above = far.above;
-        if (!far.decided) {
+        // every figure. A target of the fast paths is positive, so the walk
+        // starts at 0 or above and every bound and candidate has a numerator
+        // of 0 or more.
+        assert(!FastPaths || numerator >= 0);
+        const FarVerdict far =
+            FastPaths ? measure.farFromBound(numerator, denominator, farBound) : FarVerdict::undecided();
+        bool above;
+        if (far.decided()) {
+            above = far.above();
+        } else {
             const CandidateFigures figures =
                 FastPaths && numerator > 0 ? measure.template closeFigures<true>(numerator, denominator, best)
                                              : measure.template closeFigures<false>(numerator, denominator, best);

@@ -77,10 +77,10 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
 ::testing::AssertionResult farVerdictHolds(const CandidateMeasure& measure, std::int32_t n, std::int32_t d,
                                            const BestError& best) {
     const FarVerdict far = measure.farFromBest(n, d, best);
-    if (!far.decided) return ::testing::AssertionSuccess();
+    if (!far.decided()) return ::testing::AssertionSuccess();
     const CandidateFigures general = generalFigures(n, d, measure.target(), best);
-    if (!general.beatsBest && general.above == far.above) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "far test decided " << far.above << ", general " << general.beatsBest
+    if (!general.beatsBest && general.above == far.above()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "far test decided " << far.above() << ", general " << general.beatsBest
                                          << general.above;
 }
 
@@ -96,10 +96,10 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
             walkMediants(target, [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError& best) {
                 const auto n = static_cast<std::int32_t>(candidate.numerator);
                 const auto d = static_cast<std::int32_t>(candidate.denominator);
-                if (n <= 0) return;
+                if (n < 0) return;
                 ASSERT_TRUE(farVerdictHolds(measure, n, d, best)) << n << "/" << d << " target " << target;
                 if (!generalFigures(n, d, measure.target(), best).beatsBest) ++stepsWithoutRow;
-                if (measure.farFromBest(n, d, best).decided) ++decided;
+                if (measure.farFromBest(n, d, best).decided()) ++decided;
             });
         }
     }
