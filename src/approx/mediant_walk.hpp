@@ -89,9 +89,12 @@ struct CandidateFigures {
 // The reference: the quotient of the two integers rounded once to 64 bits, its
 // difference from the target (from the unrounded quotient) rounded once again,
 // and the comparison of that difference's magnitude with the best error, all in
-// the general extended arithmetic.
-[[gnu::noinline]] inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
-                                                         const numeric::Extended& target, const BestError& best) {
+// the general extended arithmetic. A walk reaches it only at its start, or for
+// a target of none of the fast paths' shapes, so it is kept out of line and out
+// of the way of the walk's loop.
+[[gnu::noinline, gnu::cold]] inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
+                                                                    const numeric::Extended& target,
+                                                                    const BestError& best) {
     const numeric::Extended q = numeric::divideIntegers(numerator, denominator);
     const numeric::Extended d = numeric::subtract(q, target);
     const double signedError = numeric::toDouble(d);
