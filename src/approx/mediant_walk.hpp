@@ -55,23 +55,18 @@ inline bool addWithin32Bits(std::int32_t a, std::int32_t b, std::int32_t& sum) {
 #endif
 }
 
-// The smallest error of the rows so far, and that error widened for the far
-// test; always a positive normal double.
+// The smallest error of the rows so far; always a positive normal double.
 class BestError {
 public:
-    explicit BestError(double value) { set(value); }
+    explicit BestError(double value) : value_(value) {}
 
-    void set(double value) {
-        value_ = value;
-        widened_ = value + value * 0x1p-40;
-    }
+    void set(double value) { value_ = value; }
     double value() const { return value_; }
     // Larger than the best error by a relative 2^-40, give or take a rounding.
-    double widened() const { return widened_; }
+    double widened() const { return value_ + value_ * 0x1p-40; }
 
 private:
-    double value_ = 0;
-    double widened_ = 0;
+    double value_;
 };
 
 // What the walk needs to know of one candidate: whether its error, before it
