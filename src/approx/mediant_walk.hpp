@@ -264,6 +264,7 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
         if (far.decided()) {
             above = far.above();
         } else {
+            // A numerator of 0, the start of a walk from 0, takes the general figures.
             const CandidateFigures figures =
                 FastPaths && numerator > 0 ? measure.template closeFigures<true>(numerator, denominator, best)
                                              : measure.template closeFigures<false>(numerator, denominator, best);

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <utility>
 
-#include "numeric/transcendental.hpp"
 #include "numeric/transcendental_evaluation.hpp"
 
 namespace zentob::approx {

@@ -136,8 +136,8 @@ inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32
     // numerator / denominator = (quotient + remainder / y) * 2^(denominatorShift - numeratorShift - shift)
     const std::int32_t exponent = denominatorShift - numeratorShift - shift + 63;
     // Such a quotient n / d is never halfway between two 64-bit values: it is
-    // either exact in 31 bits, or its binary expansion never ends (d over the
-    // common factor has an odd factor). Nor does it round up to a power of
+    // either exact in 31 bits, or its binary expansion never ends (d / gcd(n, d)
+    // then has an odd factor above 1). Nor does it round up to a power of
     // two 2^j it is not: n - 2^j d (or n 2^-j - d) is then a nonzero integer,
     // which puts n / d at least a relative 2^-32 from 2^j, far beyond the
     // last of 64 bits. So the remainder is never half of y, which is even (d
