@@ -14,12 +14,10 @@
 
 namespace zentob::approx {
 
-// Components are held wider than the 32 bits a row shows, so that the next
-// mediant can be formed and checked before it is taken: a candidate only ever
-// holds values that fit a signed 32-bit integer.
+// A candidate or a bound of the walk; every one fits the 32 bits a row shows.
 struct Fraction {
-    std::int64_t numerator = 0;
-    std::int64_t denominator = 1;
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 1;
 };
 
 struct TableRowValues {
@@ -39,30 +37,36 @@ inline std::int32_t integerPartOf(double target) {
     return static_cast<std::int32_t>(target);
 }
 
-inline bool fitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+// a + b into sum, and whether it fits 32 bits (sum is unspecified otherwise):
+// the portable form, in 64 bits.
+inline bool addWithin32BitsPortably(std::int32_t a, std::int32_t b, std::int32_t& sum) {
+    const std::int64_t wide = std::int64_t{a} + b;
+    sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+    return wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max();
 }
 
-// The smallest error of the rows so far, as a double and unpacked for the
-// comparisons of a candidate's error; always a positive normal double.
+// The same from the compiler's overflow check, one addition and one branch on
+// the processor's overflow flag where the compiler offers it.
+inline bool addWithin32Bits(std::int32_t a, std::int32_t b, std::int32_t& sum) {
+#if defined(__GNUC__) || defined(__clang__)
+    return !__builtin_add_overflow(a, b, &sum);
+#else
+    return addWithin32BitsPortably(a, b, sum);
+#endif
+}
+
+// The smallest error of the rows so far; always a positive normal double.
 class BestError {
 public:
-    explicit BestError(double value) { set(value); }
+    explicit BestError(double value) : value_(value) {}
 
-    void set(double value) {
-        value_ = value;
-        widened_ = value + value * 0x1p-40;
-        unpacked_ = numeric::unpackPositiveNormal(value);
-    }
+    void set(double value) { value_ = value; }
     double value() const { return value_; }
     // Larger than the best error by a relative 2^-40, give or take a rounding.
-    double widened() const { return widened_; }
-    const numeric::PositiveNormal& unpacked() const { return unpacked_; }
+    double widened() const { return value_ + value_ * 0x1p-40; }
 
 private:
-    double value_ = 0;
-    double widened_ = 0;
-    numeric::PositiveNormal unpacked_;
+    double value_;
 };
 
 // What the walk needs to know of one candidate: whether its error, before it
@@ -80,9 +84,12 @@ struct CandidateFigures {
 // The reference: the quotient of the two integers rounded once to 64 bits, its
 // difference from the target (from the unrounded quotient) rounded once again,
 // and the comparison of that difference's magnitude with the best error, all in
-// the general extended arithmetic.
-[[gnu::noinline]] inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
-                                                         const numeric::Extended& target, const BestError& best) {
+// the general extended arithmetic. A walk reaches it only at its start, or for
+// a target of none of the fast paths' shapes, so it is kept out of line and out
+// of the way of the walk's loop.
+[[gnu::noinline, gnu::cold]] inline CandidateFigures generalFigures(std::int32_t numerator, std::int32_t denominator,
+                                                                    const numeric::Extended& target,
+                                                                    const BestError& best) {
     const numeric::Extended q = numeric::divideIntegers(numerator, denominator);
     const numeric::Extended d = numeric::subtract(q, target);
     const double signedError = numeric::toDouble(d);
@@ -91,26 +98,41 @@ struct CandidateFigures {
 }
 
 // The verdict and the side of a candidate whose error is far beyond the best,
-// when decided without the rounded quotient.
-struct FarVerdict {
-    bool decided;
-    bool above;
+// when decided without the rounded quotient: the far test's residual and the
+// limit it must pass, each read only where it is needed.
+class FarVerdict {
+public:
+    constexpr FarVerdict(double residual, double limit) : residual_(residual), limit_(limit) {}
+    // No verdict at all: nothing passes an infinite limit.
+    static constexpr FarVerdict undecided() { return {0.0, std::numeric_limits<double>::infinity()}; }
+
+    bool decided() const { return std::fabs(residual_) > limit_; }
+    // Once decided, the residual is nonzero and its sign tells the side.
+    bool above() const { return residual_ > 0; }
+
+private:
+    double residual_;
+    double limit_;
 };
 
 // The same figures by integer arithmetic when the shapes allow it: a positive
 // normal target, a positive candidate, and a quotient within 2^63 of the
 // target's scale. These give the general operations' bits (see
-// narrow_operand_paths.hpp); the comparison is exact too, because two
-// positive normal values order like their (exponent, significand) pairs and a
-// zero difference is below every best error, all of which are positive.
+// narrow_operand_paths.hpp). The comparison is exact too: a zero difference is
+// below every best error, all of which are positive, and any other difference
+// of such operands lies between 2^-220 and 2^95 (the quotient between 2^-31
+// and 2^31, the target within 2^63 of it, and its lowest bit at most 2^63
+// below the target's), well inside the double's normal range, where
+// isBelowDouble is exact.
 // Before that, a candidate far beyond the best error is told apart in double
-// arithmetic (farFromBest), which then needs neither.
+// arithmetic (farFromBound), which then needs neither.
 class CandidateMeasure {
 public:
     explicit CandidateMeasure(double target)
         : target_(numeric::fromDouble(target)),
           narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023),
-          farTestApplies_(target >= 0x1p-500 && target <= 0x1p500) {
+          farTestApplies_(target >= 0x1p-500 && target <= 0x1p500),
+          everyQuotientClose_(target >= 0x1p-32 && target < 0x1p31) {
         if (narrowTarget_) unpackedTarget_ = numeric::unpackPositiveNormal(target);
         if (farTestApplies_) {
             constexpr std::uint64_t lowBits = (std::uint64_t{1} << 31) - 1;
@@ -120,61 +142,78 @@ public:
         }
     }
 
-    // For a positive candidate x = n / d and a target t in [2^-500, 2^500]
+    // B (1 + 2^-40) + t 2^-62 for the best error B, rounded as farFromBound
+    // states; the same for every step until the next row.
+    double farBound(const BestError& best) const { return best.widened() + targetMargin_; }
+
+    // For a candidate x = n / d >= 0 and a target t in [2^-500, 2^500]
     // (farTestApplies), with B the best error. The target is split into
     // t = h + l, h its first 22 significant bits, so that h d is exact in
     // doubles and l < 2^-21 t. The residual r = fl(fl(n - h d) - fl(l d)) is
     // then within 2^-51 |n - t d| + 2^-72 t d of n - t d. The general
     // difference D, from the quotient rounded to 64 bits and rounded once
     // more, is within 2^-64 x + 2^-64 |D| of x - t. When
-    // |r| > (B (1 + 2^-40) + t 2^-62) d, even after the roundings of that bound,
-    // |x - t| exceeds B (1 + 2^-41) + t 2^-62 (1 - 2^-9), so |D| is above B,
-    // as the general comparison finds, and D is nonzero with the sign of r,
-    // which is the general side. Undecided otherwise: then the error is near
-    // the best, or the best is near the precision of the quotient.
-    FarVerdict farFromBest(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        assert(farTestApplies_ && numerator > 0 && denominator > 0);
+    // |r| > fl(fl(fl(B (1 + 2^-40)) + t 2^-62) d), even after the roundings of
+    // that bound, |x - t| exceeds B (1 + 2^-41) + t 2^-62 (1 - 2^-9), so |D| is
+    // above B, as the general comparison finds, and D is nonzero with the sign
+    // of r, which is the general side. Undecided otherwise: then the error is
+    // near the best, or the best is near the precision of the quotient.
+    FarVerdict farFromBound(std::int32_t numerator, std::int32_t denominator, double bound) const {
+        assert(farTestApplies_ && numerator >= 0 && denominator > 0);
         const auto d = static_cast<double>(denominator);
         const double residual = (static_cast<double>(numerator) - targetHigh_ * d) - targetLow_ * d;
-        return {std::fabs(residual) > (best.widened() + targetMargin_) * d, residual > 0};
+        return {residual, bound * d};
     }
 
-    // With WithFarTest, for a measure whose far test applies (which implies a
-    // positive normal target): the walk chooses once per search, which spares
-    // every step the checks of the target's shape.
-    template <bool WithFarTest>
-    CandidateFigures measure(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        assert(farTestApplies_ == WithFarTest && (!farTestApplies_ || narrowTarget_));
+    FarVerdict farFromBest(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        return farFromBound(numerator, denominator, farBound(best));
+    }
+
+    // The figures without the far test. With KnownClose, for a measure whose
+    // target lies in [2^-32, 2^31) (everyQuotientClose): every positive
+    // quotient of two integers below 2^31 lies in (2^-31, 2^31), so its
+    // exponent is at most 62 from the target's, and the target is positive
+    // and normal. The walk chooses once per search, which spares every step
+    // the checks of those shapes.
+    template <bool KnownClose>
+    CandidateFigures closeFigures(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
+        assert(!KnownClose || everyQuotientClose_);
         // Every candidate's denominator is at least 1: the walk starts from 1
         // and every mediant adds two of them.
         assert(denominator >= 1);
-        if ((WithFarTest || narrowTarget_) && numerator > 0) {
-            if constexpr (WithFarTest) {
-                const FarVerdict far = farFromBest(numerator, denominator, best);
-                if (far.decided) return {0.0, 0.0, false, far.above};
-            }
+        if ((KnownClose || narrowTarget_) && numerator > 0) {
             const numeric::PositiveNormal q = numeric::quotientOfSmallIntegers(static_cast<std::uint32_t>(numerator),
                                                                                static_cast<std::uint32_t>(denominator));
-            if (numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
+            if (KnownClose || numeric::closeEnoughToSubtract(q, unpackedTarget_)) {
                 const numeric::SignedNormal d = numeric::differenceOfClose(q, unpackedTarget_);
+                if (d.zero) return {numeric::toDoubleInRange(false, q), 0.0, true, false};
                 // A positive difference is at least the smallest normal double, so
                 // its double is positive too.
-                const bool above = !d.zero && !d.negative;
-                if (!d.zero && !(d.magnitude < best.unpacked())) return {0.0, 0.0, false, above};
-                const double signedError = d.zero ? 0.0 : numeric::toDoubleInRange(d.negative, d.magnitude);
-                return {numeric::toDoubleInRange(false, q), signedError, true, above};
+                const bool above = !d.negative;
+                if (!numeric::isBelowDouble(d.magnitude, best.value())) return {0.0, 0.0, false, above};
+                return {numeric::toDoubleInRange(false, q), numeric::toDoubleInRange(d.negative, d.magnitude), true,
+                        above};
             }
         }
         return generalFigures(numerator, denominator, target_, best);
     }
 
+    // Every figure of a candidate, the far test first where it applies.
     CandidateFigures operator()(std::int32_t numerator, std::int32_t denominator, const BestError& best) const {
-        return farTestApplies_ ? measure<true>(numerator, denominator, best) : measure<false>(numerator, denominator, best);
+        if (farTestApplies_ && numerator >= 0) {
+            const FarVerdict far = farFromBest(numerator, denominator, best);
+            if (far.decided()) return {0.0, 0.0, false, far.above()};
+        }
+        return everyQuotientClose_ ? closeFigures<true>(numerator, denominator, best)
+                                   : closeFigures<false>(numerator, denominator, best);
     }
 
     const numeric::Extended& target() const { return target_; }
 
     bool farTestApplies() const { return farTestApplies_; }
+
+    // The shapes of the walk's fast loop: the far test and every quotient close.
+    bool everyQuotientClose() const { return everyQuotientClose_; }
 
 private:
     numeric::Extended target_;
@@ -184,6 +223,7 @@ private:
     double targetMargin_ = 0;
     bool narrowTarget_;
     bool farTestApplies_;
+    bool everyQuotientClose_;  // implies the other two
 };
 
 // Sees every candidate the walk measures, with the best error it is measured
@@ -194,39 +234,66 @@ struct IgnoreSteps {
 
 namespace detail {
 
-template <bool WithFarTest, typename RowSink, typename StepObserver>
+// With FastPaths, for a measure of everyQuotientClose: the far test, and the
+// figures without the checks of the operands' shapes.
+template <bool FastPaths, typename RowSink, typename StepObserver>
 void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSink& sink, StepObserver& observeStep) {
     Fraction lowerBound{start, 1};
-    Fraction upperBound{std::int64_t{start} + 1, 1};
+    // The upper bound start + 1 does not fit 32 bits for the start 2^31 - 1;
+    // there any positive numerator does what 2^31 would: the first candidate,
+    // 2^31 - 1 over 1, has no mediant within 32 bits with either bound, so the
+    // walk ends after that one step.
+    const std::int32_t upperNumerator = start == std::numeric_limits<std::int32_t>::max() ? start : start + 1;
+    Fraction upperBound{upperNumerator, 1};
     Fraction candidate{start, 1};
     BestError best(initialBestError);  // changes only with a row
+    double farBound = FastPaths ? measure.farBound(best) : 0.0;
 
     for (;;) {
         observeStep(std::as_const(candidate), std::as_const(best));
-        const auto numerator = static_cast<std::int32_t>(candidate.numerator);
-        const auto denominator = static_cast<std::int32_t>(candidate.denominator);
-        const CandidateFigures figures = measure.template measure<WithFarTest>(numerator, denominator, best);
-
-        if (figures.beatsBest) {
-            const double signedError = figures.signedError;
-            sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
-            const double absError = std::fabs(signedError);
-            if (absError < endThreshold) return;
-            best.set(absError);
-            if (figures.above) {
-                upperBound = candidate;
-            } else {
-                lowerBound = candidate;
+        const std::int32_t numerator = candidate.numerator;
+        const std::int32_t denominator = candidate.denominator;
+        // The far test decides most steps that make no row; the others take
+        // every figure. A target of the fast paths is positive, so the walk
+        // starts at 0 or above and every bound and candidate has a numerator
+        // of 0 or more.
+        assert(!FastPaths || numerator >= 0);
+        const FarVerdict far =
+            FastPaths ? measure.farFromBound(numerator, denominator, farBound) : FarVerdict::undecided();
+        bool above;
+        if (far.decided()) {
+            above = far.above();
+        } else {
+            // A numerator of 0, the start of a walk from 0, takes the general figures.
+            const CandidateFigures figures =
+                FastPaths && numerator > 0 ? measure.template closeFigures<true>(numerator, denominator, best)
+                                             : measure.template closeFigures<false>(numerator, denominator, best);
+            above = figures.above;
+            if (figures.beatsBest) {
+                const double signedError = figures.signedError;
+                sink(TableRowValues{numerator, denominator, figures.ratio, signedError});
+                const double absError = std::fabs(signedError);
+                if (absError < endThreshold) return;
+                best.set(absError);
+                if constexpr (FastPaths) farBound = measure.farBound(best);
+                if (above) {
+                    upperBound = candidate;
+                } else {
+                    lowerBound = candidate;
+                }
             }
         }
 
         // Above the target the candidate combines with the lower bound; at or
         // below it (or not a number) with the upper bound.
-        const Fraction& other = figures.above ? lowerBound : upperBound;
-        const Fraction next{candidate.numerator + other.numerator, candidate.denominator + other.denominator};
+        const Fraction& other = above ? lowerBound : upperBound;
+        Fraction next;
+        if (!addWithin32Bits(candidate.numerator, other.numerator, next.numerator) ||
+            !addWithin32Bits(candidate.denominator, other.denominator, next.denominator)) {
+            return;
+        }
         // Denominators start at 1 and only ever add up, so only their top can be passed.
         assert(next.denominator >= 1);
-        if (!fitsInt32(next.numerator) || next.denominator > std::numeric_limits<std::int32_t>::max()) return;
         candidate = next;
     }
 }
@@ -240,7 +307,7 @@ void walkMediantsFrom(std::int32_t start, const CandidateMeasure& measure, RowSi
 template <typename RowSink, typename StepObserver = IgnoreSteps>
 void walkMediants(double target, RowSink&& sink, StepObserver&& observeStep = {}) {
     const CandidateMeasure measure(target);
-    if (measure.farTestApplies()) {
+    if (measure.everyQuotientClose()) {
         detail::walkMediantsFrom<true>(integerPartOf(target), measure, sink, observeStep);
     } else {
         detail::walkMediantsFrom<false>(integerPartOf(target), measure, sink, observeStep);

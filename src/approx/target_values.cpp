@@ -1,8 +1,9 @@
 #include "approx/target_values.hpp"
 
+#include <array>
 #include <cassert>
+#include <utility>
 
-#include "numeric/transcendental.hpp"
 #include "numeric/transcendental_evaluation.hpp"
 
 namespace zentob::approx {
@@ -17,7 +18,7 @@ constexpr std::int32_t powerOfTwoBound = 1 << 20;
 
 // An integral extended value as a power of two for scaling, clamped to the range
 // where scaling still means something.
-std::int32_t integralToScale(Extended integral) {
+constexpr std::int32_t integralToScale(Extended integral) {
     if (numeric::isNaN(integral) || numeric::isZero(integral)) return 0;
     const bool negative = numeric::signBit(integral);
     if (numeric::isInfinite(integral)) return negative ? -powerOfTwoBound : powerOfTwoBound;
@@ -30,18 +31,18 @@ std::int32_t integralToScale(Extended integral) {
 
 // 2^y: the integer part k toward minus infinity, then (2^(f/2))^2 for the
 // fraction f, so that 2^x - 1 only ever sees arguments from 0 to 0.5.
-Extended powerOfTwo(Extended y) {
+constexpr Extended powerOfTwo(Extended y) {
     const Extended one = numeric::fromInt32(1);
     const Extended k = numeric::roundToIntegral(y, Rounding::towardMinusInfinity);
     const Extended f = numeric::subtract(y, k);
-    const Extended t = numeric::exp2Minus1(numeric::scaleByPowerOfTwo(f, -1));
+    const Extended t = numeric::exp2Minus1OnLadder(numeric::scaleByPowerOfTwo(f, -1));
     const Extended u = numeric::add(t, one);
     const Extended v = numeric::multiply(u, u);
     return numeric::scaleByPowerOfTwo(v, integralToScale(k));
 }
 
 // base^exponent from log2 base.
-Extended powerFromLog2(Extended log2OfBase, std::int32_t exponent) {
+constexpr Extended powerFromLog2(Extended log2OfBase, std::int32_t exponent) {
     const Extended one = numeric::fromInt32(1);
     if (exponent == 0) return one;
     const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
@@ -54,13 +55,39 @@ Extended powerFromLog2(Extended log2OfBase, std::int32_t exponent) {
 // rather than once per search.
 constexpr Extended log2OfPi = numeric::log2OnLadder(pi);
 
-}  // namespace
-
-Extended exponential(Extended argument) {
+constexpr Extended exponentialOf(Extended argument) {
     if (numeric::isZero(argument)) return numeric::fromInt32(1);
     // A negative argument needs no reciprocal: k is negative and f still lies in [0, 1).
     return powerOfTwo(numeric::multiply(argument, log2e));
 }
+
+constexpr double evaluatePower(std::int32_t menuChoice, std::int32_t operand) {
+    return numeric::toDouble(menuChoice == 1 ? powerFromLog2(log2OfPi, operand)
+                                             : exponentialOf(numeric::fromInt32(operand)));
+}
+
+// The powers for every operand the dialogue's two-character field can deliver,
+// by the very evaluation above, done once by the compiler rather than once per
+// search. Each is a constant of its own, so that no one evaluation grows long.
+constexpr std::int32_t firstTabulatedOperand = -9;
+constexpr std::int32_t lastTabulatedOperand = 99;
+
+template <std::int32_t menuChoice, std::int32_t operand>
+constexpr double tabulatedPower = evaluatePower(menuChoice, operand);
+
+template <std::int32_t menuChoice, std::int32_t... offsets>
+constexpr std::array<double, sizeof...(offsets)> powerTable(std::integer_sequence<std::int32_t, offsets...>) {
+    return {tabulatedPower<menuChoice, firstTabulatedOperand + offsets>...};
+}
+
+constexpr auto tabulatedOperands =
+    std::make_integer_sequence<std::int32_t, lastTabulatedOperand - firstTabulatedOperand + 1>{};
+constexpr auto piPowers = powerTable<1>(tabulatedOperands);
+constexpr auto ePowers = powerTable<2>(tabulatedOperands);
+
+}  // namespace
+
+Extended exponential(Extended argument) { return exponentialOf(argument); }
 
 Extended squareRoot(Extended argument) {
     if (numeric::isZero(argument)) return numeric::zero(false);
@@ -70,17 +97,19 @@ Extended squareRoot(Extended argument) {
 
 bool isOutsideDomain(std::int32_t menuChoice, std::int32_t operand) { return menuChoice == 3 && operand < 0; }
 
+double evaluateTarget(std::int32_t menuChoice, std::int32_t operand) {
+    assert(menuChoice >= 1 && menuChoice <= 3);
+    if (menuChoice == 3) return numeric::toDouble(approx::squareRoot(numeric::fromInt32(operand)));
+    return evaluatePower(menuChoice, operand);
+}
+
 double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
     assert(menuChoice >= 1 && menuChoice <= 3);
-    const Extended n = numeric::fromInt32(operand);
-    switch (menuChoice) {
-    case 1:
-        return numeric::toDouble(powerFromLog2(log2OfPi, operand));
-    case 2:
-        return numeric::toDouble(exponential(n));
-    default:
-        return numeric::toDouble(approx::squareRoot(n));
+    if (menuChoice != 3 && operand >= firstTabulatedOperand && operand <= lastTabulatedOperand) {
+        const auto index = static_cast<std::size_t>(operand - firstTabulatedOperand);
+        return menuChoice == 1 ? piPowers[index] : ePowers[index];
     }
+    return evaluateTarget(menuChoice, operand);
 }
 
 }  // namespace zentob::approx

@@ -22,7 +22,12 @@ numeric::Extended squareRoot(numeric::Extended argument);
 // root of a negative number), which the caller reports before it computes the target.
 bool isOutsideDomain(std::int32_t menuChoice, std::int32_t operand);
 
-// Choices 1, 2 and 3; the dialogue calls it for no other.
+// Choices 1, 2 and 3; the dialogue calls it for no other. The powers of the
+// operands the dialogue can deliver come from a table the compiler evaluated
+// with evaluateTarget's steps; every other target is evaluated.
 double computeTarget(std::int32_t menuChoice, std::int32_t operand);
+
+// The same, always evaluated now.
+double evaluateTarget(std::int32_t menuChoice, std::int32_t operand);
 
 }  // namespace zentob::approx

@@ -36,12 +36,26 @@ struct SignedNormal {
 
 namespace detail {
 
+// The leading zero bits of a nonzero word. std::countl_zero must also count
+// the 64 of zero, a test and a branch on processors whose instruction for it
+// leaves zero undefined; the compiler's count of a known nonzero word needs
+// neither.
+constexpr int leadingZerosOfNonzero(std::uint64_t x) {
+    assert(x != 0);
+#if defined(__GNUC__) || defined(__clang__)
+    static_assert(sizeof(unsigned long long) == sizeof(std::uint64_t));
+    return __builtin_clzll(x);
+#else
+    return std::countl_zero(x);
+#endif
+}
+
 // The value high:low * 2^(exponent - 127), high nonzero, plus something below
 // low when sticky, rounded to 64 bits, to nearest with ties to even. Written
 // in 64-bit words, with every shift below 64.
 constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, std::int32_t exponent, bool sticky) {
     assert(high != 0);
-    const int leading = std::countl_zero(high);
+    const int leading = leadingZerosOfNonzero(high);
     std::uint64_t significand = (high << leading) | ((low >> 1) >> (63 - leading));
     const std::uint64_t dropped = low << leading;
     exponent -= leading;
@@ -61,7 +75,7 @@ constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, st
 // normalised.
 constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t exponent) {
     assert(magnitude != 0);
-    const int leading = std::countl_zero(magnitude);
+    const int leading = leadingZerosOfNonzero(magnitude);
     return PositiveNormal{exponent - leading, magnitude << leading};
 }
 
@@ -85,7 +99,7 @@ constexpr PositiveNormal unpackPositiveNormal(double value) {
 constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
-    const int shift = std::countl_zero(std::uint64_t{numerator});
+    const int shift = detail::leadingZerosOfNonzero(numerator);
     const std::uint64_t scaled = std::uint64_t{numerator} << shift;  // bit 63 set
     const std::uint64_t first = scaled / denominator;                // at least 2^32
     const std::uint64_t firstRemainder = scaled % denominator;       // below 2^31
@@ -108,8 +122,8 @@ constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::ui
 inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
-    const int numeratorShift = std::countl_zero(std::uint64_t{numerator});
-    const int denominatorShift = std::countl_zero(std::uint64_t{denominator});
+    const int numeratorShift = detail::leadingZerosOfNonzero(numerator);
+    const int denominatorShift = detail::leadingZerosOfNonzero(denominator);
     const std::uint64_t x = std::uint64_t{numerator} << numeratorShift;
     const std::uint64_t y = std::uint64_t{denominator} << denominatorShift;
     // x * 2^shift / y lies in [2^63, 2^64); its high word x or x / 2 is below y.
@@ -120,16 +134,16 @@ inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32
     std::uint64_t remainder = 0;
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(y) : "cc");
     // numerator / denominator = (quotient + remainder / y) * 2^(denominatorShift - numeratorShift - shift)
-    std::int32_t exponent = denominatorShift - numeratorShift - shift + 63;
-    const std::uint64_t rest = y - remainder;  // remainder is below half of y exactly when rest is above it
-    const bool roundsUp = remainder > rest || (remainder == rest && (quotient & 1) != 0);
-    if (roundsUp) {
-        ++quotient;
-        if (quotient == 0) {  // carried out of the top
-            quotient = std::uint64_t{1} << 63;
-            ++exponent;
-        }
-    }
+    const std::int32_t exponent = denominatorShift - numeratorShift - shift + 63;
+    // Such a quotient n / d is never halfway between two 64-bit values: it is
+    // either exact in 31 bits, or its binary expansion never ends (d / gcd(n, d)
+    // then has an odd factor above 1). Nor does it round up to a power of
+    // two 2^j it is not: n - 2^j d (or n 2^-j - d) is then a nonzero integer,
+    // which puts n / d at least a relative 2^-32 from 2^j, far beyond the
+    // last of 64 bits. So the remainder is never half of y, which is even (d
+    // shifted by at least 33), and the rounding up never carries out of the top.
+    quotient += remainder > (y >> 1) ? 1 : 0;
+    assert(quotient != 0);
     return PositiveNormal{exponent, quotient};
 }
 #endif
@@ -157,49 +171,61 @@ constexpr bool closeEnoughToSubtract(const PositiveNormal& a, const PositiveNorm
 // nearest.
 constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const PositiveNormal& b) {
     assert(closeEnoughToSubtract(a, b));
-    SignedNormal result;
+    // Each result is formed whole where it is known, so that it stays in registers.
     if (a.exponent == b.exponent) {
         // One scale: the difference of the significands, exact in 64 bits.
-        if (a.significand == b.significand) {
-            result.zero = true;
-            return result;
-        }
-        result.negative = a.significand < b.significand;
-        const std::uint64_t magnitude = result.negative ? b.significand - a.significand : a.significand - b.significand;
-        result.magnitude = detail::normalised(magnitude, a.exponent);
-        return result;
+        if (a.significand == b.significand) return SignedNormal{false, true, PositiveNormal{}};
+        const bool negative = a.significand < b.significand;
+        const std::uint64_t magnitude = negative ? b.significand - a.significand : a.significand - b.significand;
+        return SignedNormal{negative, false, detail::normalised(magnitude, a.exponent)};
     }
     // larger * 2^distance - smaller, which is positive: larger * 2^distance is
-    // at least 2^64, and smaller below it.
-    result.negative = a.exponent < b.exponent;
-    const PositiveNormal larger = result.negative ? b : a;
-    const PositiveNormal smaller = result.negative ? a : b;
-    const int distance = larger.exponent - smaller.exponent;  // 1 to 63
-    const std::uint64_t shiftedLow = larger.significand << distance;
-    const std::uint64_t low = shiftedLow - smaller.significand;
-    const std::uint64_t high = (larger.significand >> (64 - distance)) - (shiftedLow < smaller.significand ? 1 : 0);
-    // high:low * 2^(smaller.exponent - 63) = high:low * 2^((smaller.exponent + 64) - 127)
-    if (high == 0) {
-        result.magnitude = detail::normalised(low, smaller.exponent);
-    } else {
-        result.magnitude = detail::roundTwoWords(high, low, smaller.exponent + 64, false);
-    }
-    return result;
+    // at least 2^64, and smaller below it. Each field is chosen on its own, so
+    // that the operands stay in registers too.
+    const bool negative = a.exponent < b.exponent;
+    const std::uint64_t larger = negative ? b.significand : a.significand;
+    const std::uint64_t smaller = negative ? a.significand : b.significand;
+    const std::int32_t smallerExponent = negative ? a.exponent : b.exponent;
+    const int distance = negative ? b.exponent - a.exponent : a.exponent - b.exponent;  // 1 to 63
+    const std::uint64_t shiftedLow = larger << distance;
+    const std::uint64_t low = shiftedLow - smaller;
+    const std::uint64_t high = (larger >> (64 - distance)) - (shiftedLow < smaller ? 1 : 0);
+    // high:low * 2^(smallerExponent - 63) = high:low * 2^((smallerExponent + 64) - 127)
+    if (high == 0) return SignedNormal{negative, false, detail::normalised(low, smallerExponent)};
+    return SignedNormal{negative, false, detail::roundTwoWords(high, low, smallerExponent + 64, false)};
+}
+
+// A positive value well inside the double's normal range, cut to 53 bits
+// (toward zero), as the bits of that double: the integer bit of the 53 adds
+// one to the exponent field.
+constexpr std::uint64_t truncatedDoubleBits(const PositiveNormal& x) {
+    assert(x.exponent > -1022 && x.exponent < 1023);
+    return (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + (x.significand >> 11);
+}
+
+// Whether the 11 bits the truncation drops take the nearest double, ties to
+// even, one step above the truncated one: the first dropped bit set, and
+// either another dropped bit set or the last kept bit odd.
+constexpr bool roundsUpToDouble(const PositiveNormal& x) {
+    return (x.significand & 0x400) != 0 && (x.significand & 0xBFF) != 0;
 }
 
 // A value well inside the double's normal range, rounded to a double to
 // nearest with ties to even: the bits of toDouble, which only needs its
-// subnormal, overflow and special cases outside that range.
+// subnormal, overflow and special cases outside that range. A carry out of the
+// 53 bits (the truncation's significand all ones) adds one to the exponent
+// field and leaves the fraction zero, which is the next power of two.
 constexpr double toDoubleInRange(bool negative, const PositiveNormal& x) {
-    assert(x.exponent > -1022 && x.exponent < 1023);
-    std::uint64_t kept = x.significand >> 11;  // 53 bits
-    const bool half = ((x.significand >> 10) & 1) != 0;
-    const bool rest = (x.significand & 0x3FF) != 0;
-    if (half && (rest || (kept & 1) != 0)) ++kept;
-    // The integer bit of kept adds one to the exponent field, and so does a
-    // carry out of the 53 bits (kept = 2^53), which also leaves the fraction 0.
-    const std::uint64_t magnitude = (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + kept;
+    const std::uint64_t magnitude = truncatedDoubleBits(x) + (roundsUpToDouble(x) ? 1 : 0);
     return std::bit_cast<double>((negative ? doubleSignBit : 0) | magnitude);
+}
+
+// Whether x < bound, for a positive double bound and a positive x well inside
+// the normal range, from x cut to a double: the truncation is monotone, keeps
+// every double and never rises, so truncated(x) < bound exactly when x < bound;
+// positive doubles order like their bits.
+constexpr bool isBelowDouble(const PositiveNormal& x, double bound) {
+    return truncatedDoubleBits(x) < std::bit_cast<std::uint64_t>(bound);
 }
 
 }  // namespace zentob::numeric

@@ -57,9 +57,10 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
         const auto denominator = static_cast<std::int32_t>(random() % 0x7FFF'FFFF) + 1;
         const auto numerator = static_cast<std::int32_t>(random() % 0x8000'0000);  // zero included
         const double exact = static_cast<double>(numerator) / denominator;
-        // Near the quotient (as in a walk), or anywhere from 2^-40 to 2^40.
+        // Near the quotient (as in a walk), or anywhere from 2^-100 to 2^100,
+        // within and beyond the 2^63 between the quotient's scale and the target's.
         double target = i % 2 == 0 ? exact * (1 + std::ldexp(static_cast<double>(random() % 2001) - 1000, -60))
-                                   : std::ldexp(1.0 + static_cast<double>(random() % 1000) / 1000, int(random() % 81) - 40);
+                                   : std::ldexp(1.0 + static_cast<double>(random() % 1000) / 1000, int(random() % 201) - 100);
         if (i % 7 == 0) target = exact;  // zero difference, or the rounding of the quotient alone
         if (!(target > 0)) target = 0x1p-1074 * static_cast<double>(random() % 3);  // zero and subnormals
         const double bestValue = i % 3 == 0 ? 0.999 : std::ldexp(1.0 + static_cast<double>(random() % 8) / 8, -int(random() % 64));
@@ -76,10 +77,10 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
 ::testing::AssertionResult farVerdictHolds(const CandidateMeasure& measure, std::int32_t n, std::int32_t d,
                                            const BestError& best) {
     const FarVerdict far = measure.farFromBest(n, d, best);
-    if (!far.decided) return ::testing::AssertionSuccess();
+    if (!far.decided()) return ::testing::AssertionSuccess();
     const CandidateFigures general = generalFigures(n, d, measure.target(), best);
-    if (!general.beatsBest && general.above == far.above) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "far test decided " << far.above << ", general " << general.beatsBest
+    if (!general.beatsBest && general.above == far.above()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "far test decided " << far.above() << ", general " << general.beatsBest
                                          << general.above;
 }
 
@@ -95,10 +96,10 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
             walkMediants(target, [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError& best) {
                 const auto n = static_cast<std::int32_t>(candidate.numerator);
                 const auto d = static_cast<std::int32_t>(candidate.denominator);
-                if (n <= 0) return;
+                if (n < 0) return;
                 ASSERT_TRUE(farVerdictHolds(measure, n, d, best)) << n << "/" << d << " target " << target;
                 if (!generalFigures(n, d, measure.target(), best).beatsBest) ++stepsWithoutRow;
-                if (measure.farFromBest(n, d, best).decided) ++decided;
+                if (measure.farFromBest(n, d, best).decided()) ++decided;
             });
         }
     }

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <mpfr.h>
+#include <limits>
 #include <new>
+#include <random>
 #include <vector>
 
 #include "approx/target_values.hpp"
@@ -180,6 +182,38 @@ TEST(MediantWalk, TargetsThatCannotBeApproximatedEndAtOnceWithoutARow) {
     const std::vector<TableRowValues> rows = walk(2147483647.5);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].numerator, 2147483647);
+    // 2^31 - 1 over 1 has no mediant within 32 bits with either bound: the
+    // walk measures it alone.
+    EXPECT_EQ(rows.size(), 1u);
+    int steps = 0;
+    walkMediants(2147483647.5, [](const TableRowValues&) {}, [&](const Fraction&, const BestError&) { ++steps; });
+    EXPECT_EQ(steps, 1);
+}
+
+TEST(MediantWalk, SumsWithin32BitsAreTheExactSums) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    std::vector<std::int32_t> operands = {0, 1, -1, 2, -2, 1 << 30, -(1 << 30), static_cast<std::int32_t>(low),
+                                          static_cast<std::int32_t>(low + 1), static_cast<std::int32_t>(high),
+                                          static_cast<std::int32_t>(high - 1)};
+    std::mt19937_64 random(4711);
+    for (int i = 0; i < 200; ++i) operands.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(random())));
+    for (const std::int32_t a : operands) {
+        for (const std::int32_t b : operands) {
+            const std::int64_t exact = std::int64_t{a} + b;
+            const bool fits = exact >= low && exact <= high;
+            std::int32_t sum = 0;
+            ASSERT_EQ(addWithin32Bits(a, b, sum), fits) << a << " + " << b;
+            if (fits) {
+                ASSERT_EQ(sum, exact) << a << " + " << b;
+            }
+            std::int32_t portableSum = 0;
+            ASSERT_EQ(addWithin32BitsPortably(a, b, portableSum), fits) << a << " + " << b;
+            if (fits) {
+                ASSERT_EQ(portableSum, exact) << a << " + " << b;
+            }
+        }
+    }
 }
 
 TEST(MediantWalk, AllocatesNothingWhileWalkingAndFormatting) {

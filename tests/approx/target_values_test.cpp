@@ -131,6 +131,18 @@ TEST(TargetsAgainstMpfr, EveryOperandOfEveryChoice) {
     }
 }
 
+// The compiler's table of powers against the same steps taken at run time,
+// for every operand the dialogue can deliver and for operands beyond the table.
+TEST(TabulatedTargets, AreTheTargetsEvaluatedNow) {
+    for (std::int32_t operand = -40; operand <= 140; ++operand) {
+        for (std::int32_t choice = 1; choice <= 3; ++choice) {
+            if (choice == 3 && operand < 0) continue;
+            EXPECT_EQ(bitsOf(computeTarget(choice, operand)), bitsOf(evaluateTarget(choice, operand)))
+                << "choice " << choice << " operand " << operand;
+        }
+    }
+}
+
 TEST(TargetsAgainstMpfr, TheTwoOperandsWhoseTargetIsNotTheNearestDouble) {
     // The exact pi^50 and e^67 lie just beside a midpoint; the extended steps
     // carry the result across it, and MPFR's correctly rounded value shows it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -40,6 +41,16 @@ void expectQuotient(std::uint32_t numerator, std::uint32_t denominator) {
         << numerator << " / " << denominator;
 }
 
+TEST(NarrowOperandPaths, LeadingZerosOfNonzeroWordsAreTheStandardCount) {
+    std::mt19937_64 random(5772156);
+    for (int bit = 0; bit < 64; ++bit) {
+        const std::uint64_t single = std::uint64_t{1} << bit;
+        for (const std::uint64_t x : {single, single | (single - 1), single | (random() & (single - 1))}) {
+            ASSERT_EQ(detail::leadingZerosOfNonzero(x), std::countl_zero(x)) << x;
+        }
+    }
+}
+
 TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
     std::mt19937_64 random(20261223);
     constexpr std::uint32_t largest = 0x7FFF'FFFF;
@@ -54,6 +65,23 @@ TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
     }
     for (const std::uint32_t n : {1U, 2U, 3U, 7U, 355U, largest - 1, largest}) {
         for (const std::uint32_t d : {1U, 2U, 3U, 113U, 1U << 30, largest - 1, largest}) expectQuotient(n, d);
+    }
+    // The quotients closest to a power of two, n = 2^j d + 1 or - 1 and
+    // d = 2^j n + 1 or - 1, where a rounding up would be nearest to carrying
+    // out of the top, and odd numerators over powers of two, exact quotients.
+    for (int i = 0; i < 20000; ++i) {
+        const auto base = static_cast<std::uint32_t>(random() % largest) + 1;
+        const int j = static_cast<int>(random() % 31);
+        const std::uint64_t scaled = std::uint64_t{base} << j;
+        if (scaled + 1 <= largest) {
+            expectQuotient(static_cast<std::uint32_t>(scaled + 1), base);
+            expectQuotient(base, static_cast<std::uint32_t>(scaled + 1));
+        }
+        if (scaled - 1 >= 1 && scaled - 1 <= largest) {
+            expectQuotient(static_cast<std::uint32_t>(scaled - 1), base);
+            expectQuotient(base, static_cast<std::uint32_t>(scaled - 1));
+        }
+        expectQuotient(base | 1U, 1U << j);
     }
 }
 
@@ -111,6 +139,33 @@ TEST(NarrowOperandPaths, ConversionToDoubleIsTheGeneralConversion) {
                 const double general = toDouble(packed(x, negative));
                 ASSERT_EQ(describeDouble(toDoubleInRange(negative, x)), describeDouble(general)) << describe(packed(x));
             }
+        }
+    }
+}
+
+TEST(NarrowOperandPaths, ComparisonWithADoubleIsTheGeneralComparison) {
+    std::mt19937_64 random(16180339);
+    for (int i = 0; i < 200000; ++i) {
+        const PositiveNormal x{static_cast<std::int32_t>(random() % 441) - 220, random() | topBit};
+        // The bound is the nearest double to x, one of its neighbours, x cut to
+        // a double, or any double of about its size.
+        const double nearest = toDouble(packed(x));
+        double bound = nearest;
+        switch (i % 5) {
+        case 1: bound = std::nextafter(nearest, 0.0); break;
+        case 2: bound = std::nextafter(nearest, HUGE_VAL); break;
+        case 3: bound = toDouble(packed(PositiveNormal{x.exponent, x.significand & ~std::uint64_t{0x7FF}})); break;
+        case 4: bound = std::ldexp(static_cast<double>(random() >> 11) + 0x1p53, x.exponent - 53 + int(random() % 3) - 1); break;
+        default: break;
+        }
+        const bool general = isLess(packed(x), fromDouble(bound));
+        ASSERT_EQ(isBelowDouble(x, bound), general) << describe(packed(x)) << " < " << describeDouble(bound);
+    }
+    // Exactly a double, and the values just beside one.
+    for (const std::uint64_t significand : {topBit, topBit | 0x800, topBit | 0x7FF, topBit | 0x801, ~std::uint64_t{0}}) {
+        for (const double bound : {1.0, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), 2.0}) {
+            const PositiveNormal x{0, significand};
+            ASSERT_EQ(isBelowDouble(x, bound), isLess(packed(x), fromDouble(bound))) << describe(packed(x)) << " < " << bound;
         }
     }
 }
