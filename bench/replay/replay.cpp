@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "first_byte.hpp"
+#include "platform/posix_write_call.hpp"
 #include "paired_runs.hpp"
 #include "strace_log.hpp"
 #include "write_log.hpp"
@@ -70,10 +71,10 @@ int play(const char* writeLog) {
         const std::size_t count = numberAt(log + at + 4);
         at += 8;
         if (size - at < count) return 2;
-        ssize_t written;
-        do {
-            written = write(handle, log + at, count);
-        } while (written < 0 && errno == EINTR);
+        // The program's own write call, so that the floor pays what the
+        // program pays for a request and no more.
+        zentob::platform::posix::writeWhole<zentob::platform::posix::systemWriteCall>(
+            handle, reinterpret_cast<const char*>(log + at), count);
         at += count;
     }
     std::free(log);
