@@ -37,6 +37,8 @@ void startWithRecordLength(const char* option) {
     static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
     support::settleMessageFilePath(environment);
     const char* const argv[] = {"zentob", option, nullptr};
+    // An earlier test of the same process may have prepared one already.
+    releaseRecordBuffer();
     prepareRecordBuffer(support::startUp(2, argv).recordLength);
 }
 
