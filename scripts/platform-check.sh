@@ -120,18 +120,18 @@ session_differs() {
 # every attempt differs. Sets $differing to the number of differing sessions and
 # $comparison to a line that says so, naming the sessions and what was re-run.
 compare_sessions() {
-  local out=$1 name arguments file kind attempt; shift
+  local out=$1 name arguments file kind attempt alike; shift
   local attempts=${session_attempts:-1} names=() rerun=()
   while IFS='|' read -r name arguments file kind; do
     session_differs "$out" "$name" || continue
-    attempt=1
-    while [ "$attempt" -lt "$attempts" ]; do
+    attempt=1 alike=false
+    while [ "$attempt" -lt "$attempts" ] && ! $alike; do
       attempt=$((attempt + 1))
       echo "session $name: attempt $attempt, the one before showed: rc $(cat "$out/$name.rc"), stderr $(head -c 160 "$out/$name.err" | tr -c '[:print:]' '.')"
       run_session "$out" "$name" "$arguments" "$file" "$kind" "$@"
-      session_differs "$out" "$name" || break
+      session_differs "$out" "$name" || alike=true
     done
-    if session_differs "$out" "$name" > /dev/null; then names+=("$name"); else rerun+=("$name"); fi
+    if $alike; then rerun+=("$name"); else names+=("$name"); fi
   done < "$sessions/list"
   differing=${#names[@]}
   comparison="${session_count:?} compared, $differing differing${names[*]:+ (${names[*]})}"

@@ -17,29 +17,15 @@
 #include <vector>
 
 #include "harness/fixture_files.hpp"
+#include "harness/standard_descriptor.hpp"
 #include "platform/console_handles.hpp"
 
 namespace zentob::platform {
 namespace {
 
+using zentob::testing::StandardDescriptorReplaced;
+
 constexpr std::size_t firstBlock = 82;
-
-// Puts a descriptor on standard input for the life of the object.
-class OnStandardInput {
-public:
-    explicit OnStandardInput(int descriptor) : saved_(::dup(STDIN_FILENO)) {
-        if (saved_ < 0 || ::dup2(descriptor, STDIN_FILENO) < 0) throw std::runtime_error("dup2 failed");
-    }
-    ~OnStandardInput() {
-        ::dup2(saved_, STDIN_FILENO);
-        ::close(saved_);
-    }
-    OnStandardInput(const OnStandardInput&) = delete;
-    OnStandardInput& operator=(const OnStandardInput&) = delete;
-
-private:
-    int saved_;
-};
 
 using zentob::testing::writeWhole;
 
@@ -84,7 +70,7 @@ std::vector<std::string> recordsFromFile(const std::string& contents) {
     std::FILE* file = std::tmpfile();
     writeWhole(::fileno(file), contents);
     ::lseek(::fileno(file), 0, SEEK_SET);
-    OnStandardInput redirect(::fileno(file));
+    StandardDescriptorReplaced redirect(STDIN_FILENO, ::fileno(file));
     auto input = std::make_unique<StandardInput>();
     input->bind();
     std::vector<std::string> records = readRecords(*input);
@@ -109,7 +95,7 @@ std::vector<std::string> recordsFromPipe(const std::string& contents, std::size_
     });
     std::vector<std::string> records;
     {
-        OnStandardInput redirect(readEnd);
+        StandardDescriptorReplaced redirect(STDIN_FILENO, readEnd);
         auto input = std::make_unique<StandardInput>();
         input->bind();
         records = readRecords(*input);
@@ -124,7 +110,7 @@ TEST(RegularFile, IsLeftRightAfterTheLastRecordTaken) {
     std::FILE* file = std::tmpfile();
     writeWhole(::fileno(file), contents);
     ::lseek(::fileno(file), 0, SEEK_SET);
-    OnStandardInput redirect(::fileno(file));
+    StandardDescriptorReplaced redirect(STDIN_FILENO, ::fileno(file));
     StandardInput input;
     input.bind();
     char block[firstBlock];
@@ -209,7 +195,7 @@ protected:
         settings.c_cc[VERASE] = 0x7f;
         settings.c_cc[VMIN] = 1;
         ASSERT_EQ(::openpty(&master_, &terminal_, nullptr, &settings, nullptr), 0);
-        redirect_ = std::make_unique<OnStandardInput>(terminal_);
+        redirect_ = std::make_unique<StandardDescriptorReplaced>(STDIN_FILENO, terminal_);
         input_ = std::make_unique<StandardInput>();
         input_->bind();
     }
@@ -228,7 +214,7 @@ protected:
 
     int master_ = -1;
     int terminal_ = -1;
-    std::unique_ptr<OnStandardInput> redirect_;
+    std::unique_ptr<StandardDescriptorReplaced> redirect_;
     std::unique_ptr<StandardInput> input_;
 };
 

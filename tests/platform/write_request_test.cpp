@@ -17,28 +17,14 @@
 #include <string>
 #include <thread>
 
+#include "harness/standard_descriptor.hpp"
 #include "platform/console_handles.hpp"
 #include "platform/posix_write_call.hpp"
 
 namespace zentob::platform {
 namespace {
 
-// Puts a descriptor on standard output for the life of the object.
-class OnStandardOutput {
-public:
-    explicit OnStandardOutput(int descriptor) : saved_(::dup(STDOUT_FILENO)) {
-        if (saved_ < 0 || ::dup2(descriptor, STDOUT_FILENO) < 0) throw std::runtime_error("dup2 failed");
-    }
-    ~OnStandardOutput() {
-        ::dup2(saved_, STDOUT_FILENO);
-        ::close(saved_);
-    }
-    OnStandardOutput(const OnStandardOutput&) = delete;
-    OnStandardOutput& operator=(const OnStandardOutput&) = delete;
-
-private:
-    int saved_;
-};
+using zentob::testing::StandardDescriptorReplaced;
 
 struct Pipe {
     Pipe() {
@@ -94,7 +80,7 @@ TYPED_TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
     const std::string text = "         22           7       3.14285714285714279   1.26448926734974124E-03";
     bool written = false;
     {
-        const OnStandardOutput redirected(pipe.ends[1]);
+        const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
         written = TypeParam::writeOut(text.data(), text.size());
     }
     pipe.closeEnd(1);
@@ -154,7 +140,7 @@ TYPED_TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     });
     bool written = false;
     {
-        const OnStandardOutput redirected(pipe.ends[1]);
+        const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
         written = TypeParam::writeOut("\r\n", 2);
     }
     pipe.closeEnd(1);  // so that the reader ends even when the bytes never come
@@ -179,7 +165,7 @@ TYPED_TEST(WriteRequest, FailsWhenTheReaderHasGone) {
     ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
     bool written = true;
     {
-        const OnStandardOutput redirected(pipe.ends[1]);
+        const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
         written = TypeParam::writeOut("\r\n", 2);
     }
     ::sigaction(SIGPIPE, &previous, nullptr);
@@ -194,7 +180,7 @@ TYPED_TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
     const std::string text(1 << 20, 'y');  // more than any pipe holds
     bool written = true;
     {
-        const OnStandardOutput redirected(pipe.ends[1]);
+        const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
         written = TypeParam::writeOut(text.data(), text.size());
     }
     pipe.closeEnd(1);
