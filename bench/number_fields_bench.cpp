@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/decimal_digits.hpp"
 #include "console/number_fields.hpp"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "console/decimal_digits.hpp"
 #include "console/number_fields.hpp"
 #include "fuzz_check.hpp"
 
@@ -48,7 +49,7 @@ void checkReadBack(const std::string& number, double x, bool seventeenDigitsAfte
     ZENTOB_FUZZ_CHECK(std::fabs(shown - value) <= allowedDeviation(value, seventeenDigitsAfterPoint));
 }
 
-void checkPlain(const std::string& body, double x, const zentob::console::DigitString& digits) {
+void checkPlain(const std::string& body, double x, const std::string& digits, int decimalExponent) {
     const std::size_t point = body.find('.');
     ZENTOB_FUZZ_CHECK(point != std::string::npos && point >= 1);
     const std::string whole = body.substr(0, point);
@@ -63,19 +64,19 @@ void checkPlain(const std::string& body, double x, const zentob::console::DigitS
         ZENTOB_FUZZ_CHECK(whole.size() <= 6 && whole[0] != '0');
         // 18 significant digits, the rest of the 17 after the point zeros.
         const std::string significant = whole + fraction.substr(0, 18 - whole.size());
-        ZENTOB_FUZZ_CHECK(significant == std::string(digits.digits.begin(), digits.digits.end()));
+        ZENTOB_FUZZ_CHECK(significant == digits);
         ZENTOB_FUZZ_CHECK(allOf(fraction.substr(18 - whole.size()), '0'));
-        ZENTOB_FUZZ_CHECK(static_cast<int>(whole.size()) == digits.exponent);
+        ZENTOB_FUZZ_CHECK(static_cast<int>(whole.size()) == decimalExponent);
     }
     checkReadBack(body, x, belowOne);
 }
 
-void checkExponent(const std::string& body, double x, const zentob::console::DigitString& digits) {
+void checkExponent(const std::string& body, double x, const std::string& digits, int decimalExponent) {
     // D1 "." D2..D18, then "E" sign two digits, or sign three digits.
     ZENTOB_FUZZ_CHECK(body.size() == 23);
     ZENTOB_FUZZ_CHECK(body[0] >= '1' && body[0] <= '9' && body[1] == '.');
     ZENTOB_FUZZ_CHECK(allDigits(body.substr(2, 17)));
-    ZENTOB_FUZZ_CHECK(body.substr(0, 1) + body.substr(2, 17) == std::string(digits.digits.begin(), digits.digits.end()));
+    ZENTOB_FUZZ_CHECK(body.substr(0, 1) + body.substr(2, 17) == digits);
     const std::string exponent = body.substr(19);
     std::string number = body;
     int power = 0;
@@ -93,7 +94,7 @@ void checkExponent(const std::string& body, double x, const zentob::console::Dig
         if (exponent[0] == '-') power = -power;
         number.insert(19, "E");
     }
-    ZENTOB_FUZZ_CHECK(power == digits.exponent - 1);
+    ZENTOB_FUZZ_CHECK(power == decimalExponent - 1);
     checkReadBack(number, x, false);
 }
 
@@ -123,13 +124,15 @@ void checkRealField(double x) {
     const std::string body = negative ? text.substr(1) : text;
     ZENTOB_FUZZ_CHECK(!body.empty() && body[0] != '-' && body[0] != '+');
 
-    const zentob::console::DigitString digits = zentob::console::decimalDigits18(x);
-    ZENTOB_FUZZ_CHECK(digits.digits[0] != '0');
+    const zentob::console::ScaledDecimal decimal = zentob::console::decimalDigits18(x);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(decimal.digits));
+    ZENTOB_FUZZ_CHECK(std::strlen(digits) == 18);
     const double magnitude = std::fabs(x);
     if (magnitude >= 0.1 && magnitude < 1000000.0) {
-        checkPlain(body, x, digits);
+        checkPlain(body, x, digits, decimal.exponent);
     } else {
-        checkExponent(body, x, digits);
+        checkExponent(body, x, digits, decimal.exponent);
     }
 }
 

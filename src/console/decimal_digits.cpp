@@ -11,8 +11,9 @@
 // 4 are one look-up in a table by exponent field (scalingChoices, worked out
 // beforehand from the comparisons of step 1 and the factors of step 2), one
 // comparison, one 64 x 64-bit multiplication and a rounding at a shift the
-// table gives. The comparisons and the general extended arithmetic
-// (scaledDecimalInGeneral) do the rest, and are the reference for the table.
+// table gives (decimalDigits18Fast). The comparisons and the general extended
+// arithmetic (decimalDigits18General) do the rest, and are the reference for
+// the table.
 #include "console/decimal_digits.hpp"
 
 #include <array>
@@ -67,7 +68,7 @@ constexpr int scalePowerOfOrder(int order, bool exactPower) {
     return significantDigits - 1 - order;
 }
 
-// Step 1 by the comparisons themselves: the reference for scalePowerByTable.
+// Step 1 by the comparisons themselves: the reference for the table's scale powers.
 constexpr int scalePower(BinaryMagnitude a) {
     const int order = decimalOrderOfMagnitude(a);
     const DecimalMagnitudeBound& bound = decimalMagnitudeBound(order);
@@ -99,8 +100,11 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
     return integral.significand >> (63 - exponent);
 }
 
-// Steps 1 to 6 with the comparisons and the general arithmetic.
-ScaledDecimal scaledDecimalInGeneral(double value) {
+}  // namespace
+
+// Steps 1 to 6 with the comparisons and the general arithmetic. Out of line:
+// decimalDigits18 reaches it only for the values the table leaves out.
+[[gnu::noinline]] ScaledDecimal decimalDigits18General(double value) {
     const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~doubleSignBit;
     if (magnitudeBits == 0 || magnitudeBits >= doubleInfinityBits) {
         return {};  // zero; non-finite values have no digits and get zero's
@@ -122,6 +126,8 @@ ScaledDecimal scaledDecimalInGeneral(double value) {
     }
     return {digits, significantDigits - n};
 }
+
+namespace {
 
 // Steps 1 to 4 for the doubles of one exponent field, worked out beforehand.
 //
@@ -202,11 +208,9 @@ constexpr auto buildScalingChoices() {
 
 inline constexpr auto scalingChoices = buildScalingChoices();
 
-[[gnu::noinline]] ScaledDecimal scaledDecimalOffTheFastPath(double value) { return scaledDecimalInGeneral(value); }
-
 }  // namespace
 
-bool scaledDecimalByTable(double value, ScaledDecimal& decimal) {
+bool decimalDigits18Fast(double value, ScaledDecimal& decimal) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const std::size_t twiceField = static_cast<std::size_t>(bits >> 51) & (2 * exponentFieldCount - 2);
     const std::uint64_t significand = (bits << 11) | (std::uint64_t{1} << 63);
@@ -224,20 +228,10 @@ bool scaledDecimalByTable(double value, ScaledDecimal& decimal) {
     return true;
 }
 
-ScaledDecimal scaledDecimal(double value) {
+ScaledDecimal decimalDigits18(double value) {
     ScaledDecimal decimal;
-    if (scaledDecimalByTable(value, decimal)) return decimal;
-    return scaledDecimalOffTheFastPath(value);
-}
-
-ScaledDecimal scaledDecimalByGeneralArithmetic(double value) { return scaledDecimalInGeneral(value); }
-
-DigitString decimalDigits18(double value) {
-    const ScaledDecimal decimal = scaledDecimal(value);
-    DigitString result;
-    writeEighteenDigits(decimal.digits, result.digits.data());
-    result.exponent = decimal.exponent;
-    return result;
+    if (decimalDigits18Fast(value, decimal)) return decimal;
+    return decimalDigits18General(value);
 }
 
 }  // namespace zentob::console

@@ -19,8 +19,9 @@ namespace zentob::console {
 inline constexpr int significantDigits = 18;
 inline constexpr std::uint64_t eighteenDigitLimit = 1'000'000'000'000'000'000ULL;  // 10^18
 
-// The digits as an integer of 18 digits (10^17 <= digits < 10^18, or zero) and
-// the decimal exponent: |x| ~ digits * 10^(exponent - 18).
+// The digit string of a double: D1 to D18 as the digits of one integer of 18
+// digits (10^17 <= digits < 10^18, or zero) and the decimal exponent e, so
+// that |x| ~ 0.D1D2...D18 * 10^e = digits * 10^(e - 18).
 struct ScaledDecimal {
     std::uint64_t digits = 0;
     int exponent = 0;
@@ -28,23 +29,16 @@ struct ScaledDecimal {
     friend bool operator==(const ScaledDecimal&, const ScaledDecimal&) = default;
 };
 
-// Of a finite nonzero double; zero and non-finite values give zero's {0, 0}.
-ScaledDecimal scaledDecimal(double value);
-// The same figures by the shortcut alone, for the normal doubles below 10^18
-// whose first scaling stays below 10^18; false, and no figures, for the rest.
-bool scaledDecimalByTable(double value, ScaledDecimal& decimal);
+// Of a finite nonzero double: decimalDigits18Fast where it finds the figures,
+// decimalDigits18General for the rest. Zero and the non-finite values give
+// zero's {0, 0}.
+ScaledDecimal decimalDigits18(double value);
+// The same figures by integer shortcuts alone, for the normal doubles below
+// 10^18 whose first scaling stays below 10^18; false, and no figures, for the rest.
+bool decimalDigits18Fast(double value, ScaledDecimal& decimal);
 // The same figures with every step in the general extended arithmetic: the
-// reference for scaledDecimal, which takes integer shortcuts where it can.
-ScaledDecimal scaledDecimalByGeneralArithmetic(double value);
-
-// 18 significant decimal digits of |x| and the decimal exponent e, so that
-// |x| is about 0.D1D2...D18 * 10^e with D1 nonzero. Zero gives 18 zeros and e = 0.
-struct DigitString {
-    std::array<char, significantDigits> digits{};  // '0' to '9'
-    int exponent = 0;
-};
-
-DigitString decimalDigits18(double value);  // finite values only
+// reference for decimalDigits18Fast.
+ScaledDecimal decimalDigits18General(double value);
 
 // The characters of decimal integers, leading zeros included.
 
@@ -90,8 +84,8 @@ inline LeadingPairSplit splitLeadingPair(std::uint64_t value) {
 // i such steps is a multiple of 10^(2i - 16) below one and the excess has
 // grown to below 4.3e-18 * 100^(i + 1), always less than that multiple, so no
 // step carries into a wrong pair; a 64-bit fraction times 100 is exact in 128
-// bits. This is the reference for writeSixteenDigits.
-inline void writeSixteenDigitsInPairs(std::uint64_t fraction, char* out) {
+// bits. This is the reference for writeSixteenDigitsFast.
+inline void writeSixteenDigitsGeneral(std::uint64_t fraction, char* out) {
     for (int pair = 0; pair < 8; ++pair) {
         const numeric::UInt128 y = numeric::UInt128{fraction} * 100;
         writeTwoDigits(static_cast<std::uint32_t>(y >> 64), out + 2 * pair);
@@ -99,13 +93,13 @@ inline void writeSixteenDigitsInPairs(std::uint64_t fraction, char* out) {
     }
 }
 
-// The same characters. Where SSE2 is at hand, each pair's two characters go
-// from the table straight into one 16-bit lane of a vector register, and the
-// 16 are stored at once: a lane filled from memory takes one instruction, as
-// the store of a pair would, and the fraction stays in its register from one
-// multiplication to the next.
-inline void writeSixteenDigits(std::uint64_t fraction, char* out) {
 #if defined(__SSE2__)
+// The same characters, the same pairs in the same order. Each pair's two
+// characters go from the table straight into one 16-bit lane of a vector
+// register, and the 16 are stored at once: a lane filled from memory takes one
+// instruction, as the store of a pair would, and the fraction stays in its
+// register from one multiplication to the next.
+inline void writeSixteenDigitsFast(std::uint64_t fraction, char* out) {
     const auto nextPairCharacters = [&fraction] {
         const numeric::UInt128 y = numeric::UInt128{fraction} * 100;
         fraction = static_cast<std::uint64_t>(y);
@@ -124,8 +118,15 @@ inline void writeSixteenDigits(std::uint64_t fraction, char* out) {
     characters = _mm_insert_epi16(characters, nextPairCharacters(), 6);
     characters = _mm_insert_epi16(characters, nextPairCharacters(), 7);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), characters);
+}
+#endif
+
+// The fast path where SSE2 is at hand, the pairs one by one elsewhere.
+inline void writeSixteenDigits(std::uint64_t fraction, char* out) {
+#if defined(__SSE2__)
+    writeSixteenDigitsFast(fraction, out);
 #else
-    writeSixteenDigitsInPairs(fraction, out);
+    writeSixteenDigitsGeneral(fraction, out);
 #endif
 }
 

@@ -118,17 +118,11 @@ void writeDigits(ScaledDecimal digits, bool negative, char* field) {
     }
 }
 
-// The values whose digits the shortcut does not find: zero, the infinities and
-// NaN among them.
-[[gnu::noinline]] void writeRealOffTheTable(double value, char* field) {
+// The values that have no digits: zero and those that are not finite. Out of
+// line, as no row of a table but a zero error meets it.
+[[gnu::noinline]] void writeRealWithoutDigits(double value, char* field) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits & numeric::doubleSignBit) != 0;
-    const ScaledDecimal digits = scaledDecimalByGeneralArithmetic(value);
-    if (digits.digits != 0) {
-        writeDigits(digits, negative, field);
-        return;
-    }
-    // Only zero and the values that are not finite have no digits.
     const std::uint64_t magnitudeBits = bits & ~numeric::doubleSignBit;
     if (magnitudeBits == 0) {
         exponentNotation(ScaledDecimal{}, false, field);
@@ -170,15 +164,10 @@ void writeInteger32OnBlanks(std::int32_t value, char* field) {
     }
 }
 
-void writeInteger32(std::int32_t value, char* field) {
-    std::memset(field, ' ', integerFieldWidth - 1);  // the last column always holds a digit
-    writeInteger32OnBlanks(value, field);
-}
-
 void writeReal64(double value, char* field) {
-    ScaledDecimal digits;
-    if (!scaledDecimalByTable(value, digits)) {
-        writeRealOffTheTable(value, field);
+    const ScaledDecimal digits = decimalDigits18(value);
+    if (digits.digits == 0) {
+        writeRealWithoutDigits(value, field);
         return;
     }
     writeDigits(digits, (std::bit_cast<std::uint64_t>(value) & numeric::doubleSignBit) != 0, field);
@@ -186,7 +175,8 @@ void writeReal64(double value, char* field) {
 
 IntegerField formatInteger32(std::int32_t value) {
     IntegerField field;
-    writeInteger32(value, field.data());
+    std::memset(field.data(), ' ', integerFieldWidth - 1);  // the last column always holds a digit
+    writeInteger32OnBlanks(value, field.data());
     return field;
 }
 

@@ -16,14 +16,14 @@ inline constexpr int realFieldWidth = 25;
 using IntegerField = std::array<char, integerFieldWidth>;
 using RealField = std::array<char, realFieldWidth>;
 
-// The field's characters, written at field[0..width).
-void writeInteger32(std::int32_t value, char* field);
-// The same into columns that are blank already: only the sign and the digits
-// are written, at the right of the field.
-void writeInteger32OnBlanks(std::int32_t value, char* field);
-void writeReal64(double value, char* field);
-
+// The characters of a field.
 IntegerField formatInteger32(std::int32_t value);
 RealField formatReal64(double value);
+
+// The same, written straight into a record's columns. An integer field goes
+// into columns that are blank already: only its sign and digits are written,
+// at the right of the field. A real field is written at field[0..25).
+void writeInteger32OnBlanks(std::int32_t value, char* field);
+void writeReal64(double value, char* field);
 
 }  // namespace zentob::console

@@ -1,5 +1,6 @@
 #include "console/table_row.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -20,20 +21,20 @@ public:
         record_.moveTo(firstFieldColumn);
     }
 
-    // The field is written straight into the record's columns by write(columns).
-    template <typename FieldWriter>
-    void item(std::size_t width, FieldWriter write) {
+    // A field that would end beyond the limit ends the record and opens the next.
+    template <std::size_t Width>
+    void item(const std::array<char, Width>& field) {
         // The separating blank counts toward the length only once a field follows it.
         if (holdsField_) record_.moveTo(record_.nextColumn() + 1);
-        char* columns = record_.claim(width);
+        char* columns = record_.claim(Width);
         if (columns == nullptr) {
             record_.emit(RecordEnd::normal, statementLine_);
             record_.open();
             record_.moveTo(firstFieldColumn);
-            columns = record_.claim(width);
+            columns = record_.claim(Width);
             if (columns == nullptr) support::reportStatementFailure(support::errorRecordTooLong, statementLine_);
         }
-        write(columns);
+        std::memcpy(columns, field.data(), Width);
         holdsField_ = true;
     }
 
@@ -52,7 +53,39 @@ constexpr std::size_t ratioOffset = denominatorOffset + integerFieldWidth + 1;
 constexpr std::size_t errorOffset = ratioOffset + realFieldWidth + 1;
 constexpr std::size_t rowWidth = errorOffset + realFieldWidth;  // 76
 
+// Equivalence with the general statement: a record that holds all 76
+// columns is never split, so the free-form assembly puts column 1's blank,
+// each field at the next column and one blank before each field after the
+// first, that is the fields at numeratorOffset to errorOffset with blanks
+// between them, and ends the record once, as here. The integer fields go onto
+// the blanks just written, which leaves them the characters formatInteger32
+// gives; the real fields are those of formatReal64.
+void writeTableRowFast(OutputRecord& record, std::uint16_t statementLine, std::int32_t numerator,
+                       std::int32_t denominator, double ratio, double signedError) {
+    char* const row = record.claim(rowWidth);
+    // Column 1, the integer fields and the blanks around them at once.
+    std::memset(row, ' ', ratioOffset);
+    writeInteger32OnBlanks(numerator, row + numeratorOffset);
+    writeInteger32OnBlanks(denominator, row + denominatorOffset);
+    writeReal64(ratio, row + ratioOffset);
+    row[errorOffset - 1] = ' ';
+    writeReal64(signedError, row + errorOffset);
+    record.emit(RecordEnd::normal, statementLine);
+}
+
 }  // namespace
+
+void writeTableRowGeneral(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator,
+                          double ratio, double signedError) {
+    OutputRecord record;
+    record.open();
+    FreeFormStatement statement(record, statementLine);
+    statement.item(formatInteger32(numerator));
+    statement.item(formatInteger32(denominator));
+    statement.item(formatReal64(ratio));
+    statement.item(formatReal64(signedError));
+    statement.end();
+}
 
 // Every row of every table comes through here: the fields and the record are
 // inlined into it (flatten), which saves each field's call, with its register
@@ -61,27 +94,12 @@ constexpr std::size_t rowWidth = errorOffset + realFieldWidth;  // 76
                                     double ratio, double signedError) {
     OutputRecord record;
     record.open();
-    // A record that holds the whole row gets every field from the free-form
-    // assembly at these very columns, with blanks in column 1 and between the
-    // fields: so the row is written there at once.
-    if (record.fits(rowWidth)) {
-        char* const row = record.claim(rowWidth);
-        // Column 1, the integer fields and the blanks around them at once.
-        std::memset(row, ' ', ratioOffset);
-        writeInteger32OnBlanks(numerator, row + numeratorOffset);
-        writeInteger32OnBlanks(denominator, row + denominatorOffset);
-        writeReal64(ratio, row + ratioOffset);
-        row[errorOffset - 1] = ' ';
-        writeReal64(signedError, row + errorOffset);
-        record.emit(RecordEnd::normal, statementLine);
+    if (!record.fits(rowWidth)) {
+        // Opens the record afresh: nothing has been placed in this one.
+        writeTableRowGeneral(statementLine, numerator, denominator, ratio, signedError);
         return;
     }
-    FreeFormStatement statement(record, statementLine);
-    statement.item(integerFieldWidth, [numerator](char* field) { writeInteger32(numerator, field); });
-    statement.item(integerFieldWidth, [denominator](char* field) { writeInteger32(denominator, field); });
-    statement.item(realFieldWidth, [ratio](char* field) { writeReal64(ratio, field); });
-    statement.item(realFieldWidth, [signedError](char* field) { writeReal64(signedError, field); });
-    statement.end();
+    writeTableRowFast(record, statementLine, numerator, denominator, ratio, signedError);
 }
 
 }  // namespace zentob::console

@@ -8,7 +8,14 @@ namespace zentob::console {
 
 // A row that does not fit the record length limit goes on in further records;
 // only a limit too small for a single field fails the statement (errorRecordTooLong).
+// A record that holds the whole row gets it written at once, with the bytes
+// of writeTableRowGeneral.
 void writeTableRow(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator, double ratio,
                    double signedError);
+
+// The free-form statement item by item, each field as formatInteger32 and
+// formatReal64 give it: the reference for writeTableRow's whole-row write.
+void writeTableRowGeneral(std::uint16_t statementLine, std::int32_t numerator, std::int32_t denominator,
+                          double ratio, double signedError);
 
 }  // namespace zentob::console

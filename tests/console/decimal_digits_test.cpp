@@ -21,8 +21,8 @@ namespace zentob::console {
 namespace {
 
 ::testing::AssertionResult sameDigits(double value) {
-    const ScaledDecimal general = scaledDecimalByGeneralArithmetic(value);
-    const ScaledDecimal fast = scaledDecimal(value);
+    const ScaledDecimal general = decimalDigits18General(value);
+    const ScaledDecimal fast = decimalDigits18(value);
     if (general == fast) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << value << std::defaultfloat << ": general "
                                          << general.digits << " e" << general.exponent << ", fast " << fast.digits
@@ -36,10 +36,10 @@ TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
             approx::walkMediants(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
                 ASSERT_TRUE(sameDigits(row.ratio));
                 ASSERT_TRUE(sameDigits(row.signedError));
-                // The shortcut alone finds them, but for zero.
+                // The fast path alone finds them, but for zero.
                 ScaledDecimal decimal;
-                ASSERT_EQ(scaledDecimalByTable(row.ratio, decimal), row.ratio != 0.0) << row.ratio;
-                ASSERT_EQ(scaledDecimalByTable(row.signedError, decimal), row.signedError != 0.0) << row.signedError;
+                ASSERT_EQ(decimalDigits18Fast(row.ratio, decimal), row.ratio != 0.0) << row.ratio;
+                ASSERT_EQ(decimalDigits18Fast(row.signedError, decimal), row.signedError != 0.0) << row.signedError;
                 ++rows;
             });
         }
@@ -100,8 +100,8 @@ TEST(DecimalDigits, BothEndsOfEveryBinaryExponentHaveTheGeneralDigits) {
 // The characters of 18-digit integers against the C library's: every count
 // of digits, runs of nines and zeros on either side of each power of ten,
 // random values of every length. Both ways of writing the 16 digits after the
-// leading pair: the one the program uses on this processor, and the pairs
-// one by one that processors without SSE2 use.
+// leading pair: the one the program uses on this processor (the fast path
+// where SSE2 is at hand), and the general one that processors without it use.
 TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
     std::vector<std::uint64_t> values{0, eighteenDigitLimit - 1};
     std::uint64_t power = 1;
@@ -119,12 +119,12 @@ TEST(DecimalDigits, EighteenDigitCharactersAreThoseOfTheCLibrary) {
         values.push_back(random() % limit);
     }
     using Writer = void (*)(std::uint64_t, char*);
-    const Writer inPairs = [](std::uint64_t value, char* out) {
+    const Writer general = [](std::uint64_t value, char* out) {
         const LeadingPairSplit split = splitLeadingPair(value);
         writeTwoDigits(split.leadingPair, out);
-        writeSixteenDigitsInPairs(split.fraction, out + 2);
+        writeSixteenDigitsGeneral(split.fraction, out + 2);
     };
-    for (const Writer write : {Writer{writeEighteenDigits}, inPairs}) {
+    for (const Writer write : {Writer{writeEighteenDigits}, general}) {
         for (const std::uint64_t value : values) {
             char expected[significantDigits + 1];
             std::snprintf(expected, sizeof expected, "%018llu", static_cast<unsigned long long>(value));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/decimal_digits.hpp"
 #include "console/reference_digit_string.hpp"
 
 namespace zentob::console {
@@ -21,7 +22,12 @@ std::string text(const std::array<char, Width>& field) {
     return {field.begin(), field.end()};
 }
 
-std::string digitText(const DigitString& digits) { return {digits.digits.begin(), digits.digits.end()}; }
+// The digit string's D1 to D18 as characters.
+std::string digitText(const ScaledDecimal& digits) {
+    char text[significantDigits + 1];
+    std::snprintf(text, sizeof text, "%018llu", static_cast<unsigned long long>(digits.digits));
+    return text;
+}
 
 struct RealCase {
     double value;
@@ -73,7 +79,7 @@ TEST(RealField, EveryNaNAndTheExtremesOfBothSigns) {
 
 TEST(DigitString, ZeroIsEighteenZerosAtExponentZero) {
     for (const double zero : {0.0, -0.0}) {
-        const DigitString digits = decimalDigits18(zero);
+        const ScaledDecimal digits = decimalDigits18(zero);
         EXPECT_EQ(digitText(digits), std::string(18, '0'));
         EXPECT_EQ(digits.exponent, 0);
     }
@@ -83,7 +89,7 @@ TEST(DigitString, ZeroIsEighteenZerosAtExponentZero) {
 // 64 bits falls short, so even after the one retry the quotient rounds to 10^18.
 // Those are the figures of 10^153 itself: 18 leading digits, one power up.
 TEST(DigitString, KeepsEighteenDigitsWhenTheRetryStillReachesTenToTheEighteenth) {
-    const DigitString digits = decimalDigits18(1e153);
+    const ScaledDecimal digits = decimalDigits18(1e153);
     EXPECT_EQ(digitText(digits), "100000000000000000");
     EXPECT_EQ(digits.exponent, 154);
     EXPECT_EQ(text(formatReal64(-1e153)), " -1.00000000000000000+153");
@@ -228,7 +234,7 @@ std::vector<double> sampleDoubles() {
 TEST(DigitString, MatchesIndependentMpfrReckoning) {
     int mismatches = 0;
     for (const double value : sampleDoubles()) {
-        const DigitString digits = decimalDigits18(value);
+        const ScaledDecimal digits = decimalDigits18(value);
         const testing::ReferenceDigits reference = testing::referenceDigitString(value);
         ASSERT_EQ(reference.digits.size(), 18U) << "reference for " << value;
         const bool same = digitText(digits) == reference.digits && digits.exponent == reference.exponent;
