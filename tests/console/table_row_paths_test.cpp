@@ -49,7 +49,9 @@ std::string writtenRows(RowWriter write, const std::vector<TableRowValues>& rows
     char buffer[1 << 16];
     ssize_t count = 0;
     ::lseek(::fileno(file), 0, SEEK_SET);
-    while ((count = ::read(::fileno(file), buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+    while ((count = ::read(::fileno(file), buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
     std::fclose(file);
     return bytes;
 }
