@@ -20,8 +20,7 @@ ssize_t readRetrying(int descriptor, char* destination, std::size_t count) {
 // Repeated only while a signal interrupts the call before any byte; a partial
 // count is the request's failure, never a reason to write the rest. Out of the
 // way of the usual outcome, the whole count at the first call.
-[[gnu::noinline, gnu::cold]] bool writeRetrying(int descriptor, const char* bytes, std::size_t count,
-                                                ssize_t written) {
+[[gnu::noinline, gnu::cold]] bool writeRetrying(int descriptor, const char* bytes, std::size_t count, ssize_t written) {
     while (written < 0 && errno == EINTR) written = ::write(descriptor, bytes, count);
     return written >= 0 && static_cast<std::size_t>(written) == count;
 }

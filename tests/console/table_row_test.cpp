@@ -9,9 +9,9 @@
 #include "console/record_buffer.hpp"
 #include "dialogue/statement_lines.hpp"
 #include "harness/captured_output.hpp"
+#include "support/error_numbers.hpp"
 #include "support/message_file_path.hpp"
 #include "support/start_up.hpp"
-#include "support/error_numbers.hpp"
 
 namespace zentob::console {
 namespace {
@@ -33,7 +33,8 @@ void startWithRecordLength(const char* option) {
 
 TEST(TableRow, LimitOfFortySplitsTheRowIntoThreeRecords) {
     startWithRecordLength("/R40");
-    const std::string out = standardOutputOf([] { writeTableRow(dialogue::tableRowLine, 3, 1, 3.0, -0.14159265358979312); });
+    const std::string out =
+        standardOutputOf([] { writeTableRow(dialogue::tableRowLine, 3, 1, 3.0, -0.14159265358979312); });
     EXPECT_EQ(out, "\r\n          3           1"
                    "\r\n      3.00000000000000000"
                    "\r\n     -0.14159265358979312");

@@ -14,9 +14,9 @@ TEST(StatementLines, EachStatementKeepsTheNumberItsReportsShow) {
         StatementLine name;
         int number;
     } table[] = {
-        {menuTitleLine, 10},        {menuPiLine, 11},      {menuELine, 12},         {menuSquareRootLine, 13},
-        {choicePromptLine, 14},     {choiceReadLine, 15},  {operandPromptLine, 17}, {operandReadLine, 18},
-        {blankBeforeTableLine, 44}, {headerLine, 45},      {tableRowLine, 57},      {blankAfterTableLine, 80},
+        {menuTitleLine, 10},        {menuPiLine, 11},     {menuELine, 12},         {menuSquareRootLine, 13},
+        {choicePromptLine, 14},     {choiceReadLine, 15}, {operandPromptLine, 17}, {operandReadLine, 18},
+        {blankBeforeTableLine, 44}, {headerLine, 45},     {tableRowLine, 57},      {blankAfterTableLine, 80},
     };
     for (const auto& statement : table) EXPECT_EQ(statement.name, statement.number);
 }

@@ -49,9 +49,7 @@ std::string readAll(int descriptor) {
 }
 
 // The request as the program makes it.
-bool writeOut(const char* bytes, std::size_t count) {
-    return writeRequest(OutputHandle::standardOutput, bytes, count);
-}
+bool writeOut(const char* bytes, std::size_t count) { return writeRequest(OutputHandle::standardOutput, bytes, count); }
 
 TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
     Pipe pipe;

@@ -47,8 +47,7 @@ class UnreadableMessageFile : public ::testing::TestWithParam<UnreadableCase> {}
 
 TEST_P(UnreadableMessageFile, EndsTheReportWithExitCode252) {
     const ProcessResult result = runWithMessages("", GetParam().contents);
-    EXPECT_EQ(result.err,
-              statementFailure(choiceReadLine, -1) + "Error in reading error messages file\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "Error in reading error messages file\r\n");
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
     EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
 }
@@ -82,8 +81,7 @@ TEST(MessageFile, TheShippedFileHasATextForEveryReport) {
     spec.messageFile = ZENTOB_SOURCE_DIR "/share/vexlon.err";
     const ProcessResult result = runZentob(spec);
     EXPECT_NE(result.err.find("Error in F@SQ4     Error number 1025\r\n      "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(statementFailure(choiceReadLine, -1) + "      "), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find(statementFailure(choiceReadLine, -1) + "      "), std::string::npos) << result.err;
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
