@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+// An input that breaks a stated precondition is as much a find as one that
+// breaks an invariant: the fuzz build keeps assert() (ZENTOB_ASSERTIONS).
+#ifdef NDEBUG
+#error "the fuzz targets are built with assert() active: configure with ZENTOB_ASSERTIONS=ON"
+#endif
+
 #define ZENTOB_FUZZ_CHECK(condition)                                                         \
     do {                                                                                     \
         if (!(condition)) {                                                                  \

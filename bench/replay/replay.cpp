@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include "first_byte.hpp"
-#include "platform/posix_write_call.hpp"
 #include "paired_runs.hpp"
 #include "strace_log.hpp"
 #include "write_log.hpp"
@@ -71,10 +70,12 @@ int play(const char* writeLog) {
         const std::size_t count = numberAt(log + at + 4);
         at += 8;
         if (size - at < count) return 2;
-        // The program's own write call, so that the floor pays what the
-        // program pays for a request and no more.
-        zentob::platform::posix::writeWhole<zentob::platform::posix::systemWriteCall>(
-            handle, reinterpret_cast<const char*>(log + at), count);
+        // The C library's write, as the program's requests make it, so that
+        // the floor pays per request what the program pays and no more.
+        ssize_t written;
+        do {
+            written = write(handle, log + at, count);
+        } while (written < 0 && errno == EINTR);
         at += count;
     }
     std::free(log);

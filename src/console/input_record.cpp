@@ -32,7 +32,7 @@ private:
     std::size_t length_;
 };
 
-InputRecord failure(std::int16_t errorNumber) { return {nullptr, 0, errorNumber}; }
+InputRecord failure(support::ErrorNumber errorNumber) { return {nullptr, 0, errorNumber}; }
 
 // The line goes on byte by byte after a first block that held no CR LF.
 InputRecord readRestOfLine(RecordBuffer buffer, bool carriageReturnPending) {

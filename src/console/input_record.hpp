@@ -12,7 +12,7 @@ namespace zentob::console {
 struct InputRecord {
     const char* bytes = nullptr;  // the record buffer; only the first length bytes belong to the record
     std::size_t length = 0;       // may exceed what the buffer keeps: only the leading columns are ever read
-    std::int16_t errorNumber = 0; // 0, or the number to report
+    support::ErrorNumber errorNumber = 0;  // 0, or the number to report
 };
 
 // The first read statement binds the console input unit to standard input.

@@ -10,8 +10,6 @@ namespace zentob::console {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // The field's columns as the conversion sees them.
 class FieldColumns {
 public:
@@ -35,7 +33,7 @@ private:
 IntegerFieldValue convertIntegerField(std::string_view record, std::size_t width) {
     const FieldColumns field(record, width);
     std::size_t column = 0;
-    while (column < field.width() && isBlank(field.at(column))) ++column;
+    while (column < field.width() && support::isBlank(field.at(column))) ++column;
     if (column == field.width()) return {0, 0};
 
     bool negative = false;
@@ -50,7 +48,7 @@ IntegerFieldValue convertIntegerField(std::string_view record, std::size_t width
     std::int32_t value = field.at(column) - '0';
     for (++column; column < field.width(); ++column) {
         const char c = field.at(column);
-        if (isBlank(c)) continue;
+        if (support::isBlank(c)) continue;
         if (!support::isDigit(c)) return {0, support::errorCharacterNotAllowed};
         value = value * 10 + (c - '0');
     }

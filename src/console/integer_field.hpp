@@ -11,7 +11,7 @@ namespace zentob::console {
 
 struct IntegerFieldValue {
     std::int32_t value = 0;
-    std::int16_t errorNumber = 0;  // 0, errorCharacterNotAllowed or errorSignInLastColumn
+    support::ErrorNumber errorNumber = 0;  // 0, errorCharacterNotAllowed or errorSignInLastColumn
 };
 
 // Columns 1 to width of the record. Columns past the record's end read as blanks,

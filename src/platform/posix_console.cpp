@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "platform/console_handles.hpp"
-#include "platform/posix_write_call.hpp"
 #include "platform/standard_input_system.hpp"
 
 namespace zentob::platform {
@@ -18,11 +17,21 @@ ssize_t readRetrying(int descriptor, char* destination, std::size_t count) {
     return result;
 }
 
+// Repeated only while a signal interrupts the call before any byte; a partial
+// count is the request's failure, never a reason to write the rest. Out of the
+// way of the usual outcome, the whole count at the first call.
+[[gnu::noinline, gnu::cold]] bool writeRetrying(int descriptor, const char* bytes, std::size_t count, ssize_t written) {
+    while (written < 0 && errno == EINTR) written = ::write(descriptor, bytes, count);
+    return written >= 0 && static_cast<std::size_t>(written) == count;
+}
+
 }  // namespace
 
 bool writeRequest(OutputHandle handle, const char* bytes, std::size_t count) {
     const int descriptor = handle == OutputHandle::standardOutput ? STDOUT_FILENO : STDERR_FILENO;
-    return posix::writeWhole<posix::systemWriteCall>(descriptor, bytes, count);
+    const ssize_t written = ::write(descriptor, bytes, count);
+    if (written >= 0 && static_cast<std::size_t>(written) == count) return true;
+    return writeRetrying(descriptor, bytes, count, written);
 }
 
 namespace system {

@@ -1,8 +1,8 @@
 #pragma once
 // Every error number the program can report, and the exit codes of its ends.
-// The message file carries a text for each number; nowhere else are they spelled out.
+// The message file carries a text for each number; nowhere else in the program
+// are they spelled out (the tests pin each, tests/support/reportable_error_numbers.hpp).
 
-#include <array>
 #include <cstdint>
 
 namespace zentob::support {
@@ -23,14 +23,6 @@ inline constexpr ErrorNumber errorRecordBufferNotAllocated = 3071; // no memory 
 inline constexpr ErrorNumber errorLineEndNotWritten = 3076;        // the owed CR LF at the normal end
 inline constexpr ErrorNumber errorReadFailed = 3087;               // standard input could not be read
 inline constexpr ErrorNumber errorRecordLengthTooLarge = 3088;     // /R above the largest record length
-
-inline constexpr std::array reportableErrorNumbers{
-    errorEndOfInput,         errorNegativeSquareRoot,    errorRecordTooLong,
-    errorCharacterNotAllowed, errorSignInLastColumn,     errorInputEndsInsideLine,
-    errorLineTooLong,        errorLineAdvanceNotWritten, errorTextNotWritten,
-    errorBadRecordLength,    errorRecordBufferNotAllocated, errorLineEndNotWritten,
-    errorReadFailed,         errorRecordLengthTooLarge,
-};
 
 inline constexpr int exitNormalEnd = 0;
 inline constexpr int exitFailureReport = 255;

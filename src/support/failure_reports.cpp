@@ -47,7 +47,7 @@ void writeCallPosition(std::uint32_t position) {
 }
 
 // The message part shared by every report form.
-void appendErrorMessage(std::int16_t errorNumber) {
+void appendErrorMessage(ErrorNumber errorNumber) {
     char record[messageRecordSize];
     const MessageLookupResult lookup = lookUpMessage(messageFilePath(), errorNumber, record);
     switch (lookup.outcome) {
@@ -76,7 +76,7 @@ void writeCalledAtLines(const CallerLink& link) {
     writeError("\r\n");
 }
 
-void writeErrorInLine(std::int16_t errorNumber, NameField routineName) {
+void writeErrorInLine(ErrorNumber errorNumber, NameField routineName) {
     writeError("\r\nError in ");
     writeError(routineName);
     writeError("  Error number ");
@@ -86,7 +86,7 @@ void writeErrorInLine(std::int16_t errorNumber, NameField routineName) {
 
 }  // namespace
 
-void reportStatementFailure(std::int16_t errorNumber, std::uint16_t statementLine) {
+void reportStatementFailure(ErrorNumber errorNumber, std::uint16_t statementLine) {
     writeError("\r\nError at line ");
     writeUnsigned(statementLine);
     writeError(" in ");
@@ -97,12 +97,12 @@ void reportStatementFailure(std::int16_t errorNumber, std::uint16_t statementLin
     terminateProgram(exitFailureReport);
 }
 
-void reportFailure(std::int16_t errorNumber) {
+void reportFailure(ErrorNumber errorNumber) {
     writeErrorInLine(errorNumber, dialogueNameField);
     terminateProgram(exitFailureReport);
 }
 
-void reportRoutineError(std::int16_t errorNumber, NameField routineName, const CallerLink& link) {
+void reportRoutineError(ErrorNumber errorNumber, NameField routineName, const CallerLink& link) {
     writeErrorInLine(errorNumber, routineName);
     writeCalledAtLines(link);
 }

@@ -20,14 +20,14 @@ struct CallerLink {
 };
 
 // A console statement of the dialogue failed.
-[[noreturn]] void reportStatementFailure(std::int16_t errorNumber, std::uint16_t statementLine);
+[[noreturn]] void reportStatementFailure(ErrorNumber errorNumber, std::uint16_t statementLine);
 
 // A failure outside any statement: start-up and the normal end.
-[[noreturn]] void reportFailure(std::int16_t errorNumber);
+[[noreturn]] void reportFailure(ErrorNumber errorNumber);
 
 // A mathematical routine met an argument outside its domain. Returns, unless the
 // message file cannot be read.
-void reportRoutineError(std::int16_t errorNumber, NameField routineName, const CallerLink& link);
+void reportRoutineError(ErrorNumber errorNumber, NameField routineName, const CallerLink& link);
 
 // Pays the owed line end and ends the process.
 [[noreturn]] void terminateProgram(int exitCode);

@@ -35,12 +35,12 @@ MessageRecord parseMessageRecord(const char (&record)[messageRecordSize]) {
 
     MessageRecord parsed;
     const std::uint16_t value = negative ? static_cast<std::uint16_t>(0u - magnitude) : magnitude;
-    parsed.number = static_cast<std::int16_t>(value);
+    parsed.number = static_cast<ErrorNumber>(value);
     if (textEnd > textStart) parsed.text = std::string_view(record + textStart, textEnd - textStart);
     return parsed;
 }
 
-MessageLookupResult lookUpMessage(const char* path, std::int16_t errorNumber, char (&record)[messageRecordSize]) {
+MessageLookupResult lookUpMessage(const char* path, ErrorNumber errorNumber, char (&record)[messageRecordSize]) {
     const int descriptor = platform::openFileForReading(path);
     if (descriptor < 0) return {MessageLookup::noFile, {}};
 

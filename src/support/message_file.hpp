@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/error_numbers.hpp"
+
 namespace zentob::support {
 
 inline constexpr std::size_t messageRecordSize = 80;
 
 struct MessageRecord {
-    std::int16_t number = 0;   // accumulated modulo 65536, compared as 16 bits
-    std::string_view text;     // points into the record
+    ErrorNumber number = 0;  // accumulated modulo 65536, compared as 16 bits
+    std::string_view text;   // points into the record
 };
 
 MessageRecord parseMessageRecord(const char (&record)[messageRecordSize]);
@@ -29,6 +31,6 @@ struct MessageLookupResult {
 // Reads the file from its start; the first matching record wins. A file that is
 // present but too short, has another header, lacks the number or fails to close
 // is unreadable.
-MessageLookupResult lookUpMessage(const char* path, std::int16_t errorNumber, char (&record)[messageRecordSize]);
+MessageLookupResult lookUpMessage(const char* path, ErrorNumber errorNumber, char (&record)[messageRecordSize]);
 
 }  // namespace zentob::support

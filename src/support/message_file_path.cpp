@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "support/characters.hpp"
+
 namespace zentob::support {
 
 namespace {
 
 // Settled once by start-up; until then, and for a failure before it, the default.
 const char* settledPath = defaultMessageFilePath;
-
-char upperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -14,7 +14,7 @@ inline constexpr std::uint32_t largestRecordLength = 65527;
 
 struct RecordLengthOption {
     std::uint32_t recordLength = defaultRecordLength;
-    std::int16_t errorNumber = 0;  // 0, errorBadRecordLength or errorRecordLengthTooLarge
+    ErrorNumber errorNumber = 0;  // 0, errorBadRecordLength or errorRecordLengthTooLarge
 };
 
 RecordLengthOption scanRecordLengthOption(std::string_view commandTail);

@@ -112,7 +112,7 @@ TEST(Search, RecordLengthsTooShortForTheMenuOrTheHeader) {
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
     result = session("3\r\n4\r\n", {"/R57"});
     EXPECT_EQ(result.out, menuAndPrompt + operandPrompt + "\r\n" + owedLineEnd);
-    EXPECT_EQ(result.err, statementFailure(tableHeaderLine, support::errorRecordTooLong));
+    EXPECT_EQ(result.err, statementFailure(headerLine, support::errorRecordTooLong));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 

@@ -7,31 +7,20 @@
 #include <unistd.h>
 
 #include "console/record_buffer.hpp"
+#include "dialogue/statement_lines.hpp"
+#include "harness/captured_output.hpp"
+#include "support/error_numbers.hpp"
 #include "support/message_file_path.hpp"
 #include "support/start_up.hpp"
-#include "support/error_numbers.hpp"
 
 namespace zentob::console {
 namespace {
 
-// Runs `write` with standard output on a pipe and returns what arrived.
-template <typename Write>
-std::string capturedOutput(Write write) {
-    int ends[2];
-    EXPECT_EQ(::pipe(ends), 0);
-    const int savedOutput = ::dup(STDOUT_FILENO);
-    ::dup2(ends[1], STDOUT_FILENO);
-    ::close(ends[1]);
-    write();
-    ::dup2(savedOutput, STDOUT_FILENO);
-    ::close(savedOutput);
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
-    ::close(ends[0]);
-    return out;
-}
+using zentob::testing::standardOutputOf;
+
+// The report of a row that does not fit: its statement, error 2504.
+const std::string rowFailure =
+    "Error at line " + std::to_string(dialogue::tableRowLine) + " in ZENTOB    Error number 2504";
 
 void startWithRecordLength(const char* option) {
     static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
@@ -44,7 +33,8 @@ void startWithRecordLength(const char* option) {
 
 TEST(TableRow, LimitOfFortySplitsTheRowIntoThreeRecords) {
     startWithRecordLength("/R40");
-    const std::string out = capturedOutput([] { writeTableRow(57, 3, 1, 3.0, -0.14159265358979312); });
+    const std::string out =
+        standardOutputOf([] { writeTableRow(dialogue::tableRowLine, 3, 1, 3.0, -0.14159265358979312); });
     EXPECT_EQ(out, "\r\n          3           1"
                    "\r\n      3.00000000000000000"
                    "\r\n     -0.14159265358979312");
@@ -52,7 +42,8 @@ TEST(TableRow, LimitOfFortySplitsTheRowIntoThreeRecords) {
 
 TEST(TableRow, LimitOfSeventySixKeepsTheRowWhole) {
     startWithRecordLength("/R76");
-    const std::string out = capturedOutput([] { writeTableRow(57, 22, 7, 3.142857142857143, 0.0012644892673497412); });
+    const std::string out = standardOutputOf(
+        [] { writeTableRow(dialogue::tableRowLine, 22, 7, 3.142857142857143, 0.0012644892673497412); });
     EXPECT_EQ(out, "\r\n         22           7       3.14285714285714279   1.26448926734974124E-03");
 }
 
@@ -61,16 +52,16 @@ TEST(TableRowDeathTest, FieldTooWideForAnyRecordFailsAfterEndingTheEmptyRecord) 
     EXPECT_EXIT(
         {
             startWithRecordLength("/R11");
-            writeTableRow(57, 3, 1, 3.0, 0.5);
+            writeTableRow(dialogue::tableRowLine, 3, 1, 3.0, 0.5);
         },
-        ::testing::ExitedWithCode(support::exitFailureReport), "Error at line 57 in ZENTOB    Error number 2504");
+        ::testing::ExitedWithCode(support::exitFailureReport), rowFailure);
     // With room for the integers but not for a real field, both integers are written first.
     EXPECT_EXIT(
         {
             startWithRecordLength("/R25");
-            const std::string out = capturedOutput([] { writeTableRow(57, 3, 1, 3.0, 0.5); });
+            const std::string out = standardOutputOf([] { writeTableRow(dialogue::tableRowLine, 3, 1, 3.0, 0.5); });
         },
-        ::testing::ExitedWithCode(support::exitFailureReport), "Error at line 57 in ZENTOB    Error number 2504");
+        ::testing::ExitedWithCode(support::exitFailureReport), rowFailure);
 }
 
 }  // namespace

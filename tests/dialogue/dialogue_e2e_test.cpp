@@ -62,7 +62,7 @@ class ReadFailure : public ::testing::TestWithParam<ReadFailureCase> {};
 TEST_P(ReadFailure, EndsWithTheStatementReport) {
     const ReadFailureCase& c = GetParam();
     const ProcessResult result = run(c.input);
-    const std::string shown = c.statementLine == 15 ? menuAndPrompt : menuAndPrompt + operandPrompt;
+    const std::string shown = c.statementLine == choiceReadLine ? menuAndPrompt : menuAndPrompt + operandPrompt;
     EXPECT_EQ(result.out, shown + owedLineEnd);
     EXPECT_EQ(result.err, statementFailure(c.statementLine, c.errorNumber));
     EXPECT_EQ(result.exitCode, support::exitFailureReport);

@@ -105,7 +105,11 @@ TEST(HostileInput, BinaryGarbageEndsWithAReportNeverACrash) {
         EXPECT_FALSE(result.timedOut);
         EXPECT_TRUE(result.exitCode == 0 || result.exitCode == support::exitFailureReport) << result.exitCode;
         if (result.exitCode == support::exitFailureReport) {
-            EXPECT_TRUE(result.err.find("\r\nError at line 1") != std::string::npos) << result.err;
+            // Garbage fails one of the two reads.
+            const auto reportsAt = [&](StatementLine line) {
+                return result.err.find("\r\nError at line " + std::to_string(line) + " in ZENTOB") != std::string::npos;
+            };
+            EXPECT_TRUE(reportsAt(choiceReadLine) || reportsAt(operandReadLine)) << result.err;
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "dialogue/statement_lines.hpp"
+
 namespace zentob::testing {
 
 inline const std::string menu =
@@ -17,13 +19,10 @@ inline const std::string owedLineEnd = "\r\n";
 inline const std::string tableHeader = "\r\n\r\n  Numerator Denominator       Ratio                 Error";
 inline const std::string tableEnd = "\r\n";
 
-// The dialogue's statements that a report names by line.
-inline constexpr int menuTitleLine = 10;
-inline constexpr int choiceReadLine = 15;
-inline constexpr int operandPromptLine = 17;
-inline constexpr int operandReadLine = 18;
-inline constexpr int tableHeaderLine = 45;
-inline constexpr int tableRowLine = 57;
+// The dialogue's statements that a report names by line, by the program's own
+// numbers (statement_lines_test.cpp holds them to the numbers a report shows).
+using dialogue::StatementLine;
+using enum dialogue::StatementLine;
 
 inline std::string statementFailure(int statementLine, int errorNumber) {
     return "\r\nError at line " + std::to_string(statementLine) + " in ZENTOB    Error number " +

@@ -72,16 +72,16 @@ struct Record {
 TEST(StatementWriteFailure, EachRecordOfASessionNamesItsOwnStatement) {
     const std::string input = "3\r\n4\r\n0\r\n";
     const std::vector<Record> records = {
-        {10, "\r\nRational fraction approximations: Choices:", false},
-        {11, "\r\n   1. Pi to some integer power < 10", false},
-        {12, "\r\n   2. e  to some integer power <10", false},
-        {13, "\r\n   3. Square root of an integer <100", false},
-        {14, "\r\nChoose by number (0 for exit): ", false},
-        {17, "What integer? ", true},
-        {44, "\r\n", false},
-        {45, "\r\n  Numerator Denominator       Ratio                 Error", false},
-        {57, "\r\n          2           1       2.00000000000000000   0.00000000000000000E-01", false},
-        {80, "\r\n", false},
+        {menuTitleLine, "\r\nRational fraction approximations: Choices:", false},
+        {menuPiLine, "\r\n   1. Pi to some integer power < 10", false},
+        {menuELine, "\r\n   2. e  to some integer power <10", false},
+        {menuSquareRootLine, "\r\n   3. Square root of an integer <100", false},
+        {choicePromptLine, "\r\nChoose by number (0 for exit): ", false},
+        {operandPromptLine, "What integer? ", true},
+        {blankBeforeTableLine, "\r\n", false},
+        {headerLine, "\r\n  Numerator Denominator       Ratio                 Error", false},
+        {tableRowLine, "\r\n          2           1       2.00000000000000000   0.00000000000000000E-01", false},
+        {blankAfterTableLine, "\r\n", false},
     };
     std::string before;
     for (const Record& record : records) {

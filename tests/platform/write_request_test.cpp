@@ -1,8 +1,7 @@
 // Write requests on standard output as the system answers them: every byte
 // taken at once, the call interrupted by a signal while a full pipe holds it
-// back (retried, nothing lost or doubled), and a reader that has gone; each
-// through the C library and, where the program uses it, straight into the
-// kernel, which must answer alike.
+// back (retried, nothing lost or doubled), a reader that has gone, and a pipe
+// that takes only part of the count.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,7 +18,6 @@
 
 #include "harness/standard_descriptor.hpp"
 #include "platform/console_handles.hpp"
-#include "platform/posix_write_call.hpp"
 
 namespace zentob::platform {
 namespace {
@@ -50,38 +48,16 @@ std::string readAll(int descriptor) {
     return bytes;
 }
 
-template <posix::WriteCall Call>
-struct ThroughCall {
-    static bool writeOut(const char* bytes, std::size_t count) {
-        return posix::writeWhole<Call>(STDOUT_FILENO, bytes, count);
-    }
-};
-
 // The request as the program makes it.
-struct ThroughWriteRequest {
-    static bool writeOut(const char* bytes, std::size_t count) {
-        return writeRequest(OutputHandle::standardOutput, bytes, count);
-    }
-};
+bool writeOut(const char* bytes, std::size_t count) { return writeRequest(OutputHandle::standardOutput, bytes, count); }
 
-template <typename Way>
-class WriteRequest : public ::testing::Test {};
-
-#if defined(__linux__) && defined(__x86_64__)
-using WritingWays = ::testing::Types<ThroughWriteRequest, ThroughCall<posix::writeThroughLibrary>,
-                                     ThroughCall<posix::writeThroughKernel>>;
-#else
-using WritingWays = ::testing::Types<ThroughWriteRequest, ThroughCall<posix::writeThroughLibrary>>;
-#endif
-TYPED_TEST_SUITE(WriteRequest, WritingWays);
-
-TYPED_TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
+TEST(WriteRequest, TakesTheWholeCountInOneRequest) {
     Pipe pipe;
     const std::string text = "         22           7       3.14285714285714279   1.26448926734974124E-03";
     bool written = false;
     {
         const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
-        written = TypeParam::writeOut(text.data(), text.size());
+        written = writeOut(text.data(), text.size());
     }
     pipe.closeEnd(1);
     EXPECT_TRUE(written);
@@ -94,7 +70,7 @@ extern "C" void countSignal(int) { signalsTaken.fetch_add(1); }
 // A pipe filled to the brim holds a small write back; signals without
 // SA_RESTART interrupt it before it has written anything, and only then is the
 // pipe drained. The request still succeeds with its bytes there once.
-TYPED_TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
+TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     Pipe pipe;
     const int flags = ::fcntl(pipe.ends[1], F_GETFL);
     ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags | O_NONBLOCK), 0);
@@ -141,7 +117,7 @@ TYPED_TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     bool written = false;
     {
         const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
-        written = TypeParam::writeOut("\r\n", 2);
+        written = writeOut("\r\n", 2);
     }
     pipe.closeEnd(1);  // so that the reader ends even when the bytes never come
     reader.join();
@@ -155,7 +131,7 @@ TYPED_TEST(WriteRequest, IsRetriedWhenASignalInterruptsItBeforeAnyByte) {
     EXPECT_EQ(drained.substr(filled), "\r\n");
 }
 
-TYPED_TEST(WriteRequest, FailsWhenTheReaderHasGone) {
+TEST(WriteRequest, FailsWhenTheReaderHasGone) {
     Pipe pipe;
     pipe.closeEnd(0);
     struct sigaction ignore {};
@@ -166,14 +142,14 @@ TYPED_TEST(WriteRequest, FailsWhenTheReaderHasGone) {
     bool written = true;
     {
         const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
-        written = TypeParam::writeOut("\r\n", 2);
+        written = writeOut("\r\n", 2);
     }
     ::sigaction(SIGPIPE, &previous, nullptr);
     EXPECT_FALSE(written);
 }
 
 // A pipe that will not wait takes what fits and no more: the request fails.
-TYPED_TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
+TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
     Pipe pipe;
     const int flags = ::fcntl(pipe.ends[1], F_GETFL);
     ASSERT_EQ(::fcntl(pipe.ends[1], F_SETFL, flags | O_NONBLOCK), 0);
@@ -181,7 +157,7 @@ TYPED_TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
     bool written = true;
     {
         const StandardDescriptorReplaced redirected(STDOUT_FILENO, pipe.ends[1]);
-        written = TypeParam::writeOut(text.data(), text.size());
+        written = writeOut(text.data(), text.size());
     }
     pipe.closeEnd(1);
     EXPECT_FALSE(written);
@@ -189,30 +165,6 @@ TYPED_TEST(WriteRequest, FailsWhenOnlyPartOfTheCountIsTaken) {
     EXPECT_GT(arrived.size(), 0U);
     EXPECT_LT(arrived.size(), text.size());
 }
-
-#if defined(__linux__) && defined(__x86_64__)
-// The kernel's answer is the library's: the count, or the error number negated.
-TEST(KernelWriteCall, AnswersAsTheLibraryDoes) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction previous {};
-    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
-    const char text[] = "355 113";
-    for (const posix::WriteCall call : {posix::writeThroughLibrary, posix::writeThroughKernel}) {
-        Pipe open;
-        EXPECT_EQ(call(open.ends[1], text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
-        open.closeEnd(1);
-        EXPECT_EQ(readAll(open.ends[0]), "355 113");
-        EXPECT_EQ(call(open.ends[1], text, 2), -EBADF);  // closed
-        Pipe unread;
-        unread.closeEnd(0);
-        EXPECT_EQ(call(unread.ends[1], text, 2), -EPIPE);
-        EXPECT_EQ(call(unread.ends[1], text, 0), 0);
-    }
-    ::sigaction(SIGPIPE, &previous, nullptr);
-}
-#endif
 
 }  // namespace
 }  // namespace zentob::platform

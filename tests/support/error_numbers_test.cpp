@@ -1,33 +1,32 @@
 #include "support/error_numbers.hpp"
 
-#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+
+#include "support/reportable_error_numbers.hpp"
 
 namespace zentob::support {
 namespace {
 
-// The numbers and exit codes are what users, scripts and the message file know
-// the failures by; each name must keep its number. Some of them (the record
-// buffer's 3071) no test can provoke, so their numbers are pinned here.
+// Each name must keep its number. Some of them (the record buffer's 3071) no
+// test can provoke, so their numbers are pinned here.
 TEST(ErrorNumbers, EachNameKeepsTheNumberItIsKnownBy) {
-    struct Named {
-        ErrorNumber name;
-        int number;
-    };
-    const Named table[] = {
-        {errorEndOfInput, -1},           {errorNegativeSquareRoot, 1025},       {errorRecordTooLong, 2504},
-        {errorCharacterNotAllowed, 2514}, {errorSignInLastColumn, 2530},        {errorInputEndsInsideLine, 3023},
-        {errorLineTooLong, 3024},         {errorLineAdvanceNotWritten, 3032},   {errorTextNotWritten, 3033},
-        {errorBadRecordLength, 3070},     {errorRecordBufferNotAllocated, 3071}, {errorLineEndNotWritten, 3076},
-        {errorReadFailed, 3087},          {errorRecordLengthTooLarge, 3088},
-    };
-    ASSERT_EQ(std::size(table), reportableErrorNumbers.size());
-    for (const Named& named : table) {
-        EXPECT_EQ(named.name, named.number);
-        EXPECT_NE(std::find(reportableErrorNumbers.begin(), reportableErrorNumbers.end(), named.name),
-                  reportableErrorNumbers.end())
-            << named.number << " is not among the reportable numbers";
+    for (const ReportableErrorNumber& reportable : reportableErrorNumbers) {
+        EXPECT_EQ(reportable.name, reportable.number);
     }
+}
+
+// A number added to error_numbers.hpp and not to the tests' list would go
+// unpinned and unlooked-up in the shipped message file.
+TEST(ErrorNumbers, TheTestsListEveryNumberTheHeaderNames) {
+    std::ifstream header(ZENTOB_SOURCE_DIR "/src/support/error_numbers.hpp");
+    ASSERT_TRUE(header.is_open());
+    std::size_t named = 0;
+    for (std::string line; std::getline(header, line);) {
+        if (line.rfind("inline constexpr ErrorNumber ", 0) == 0) ++named;
+    }
+    EXPECT_EQ(named, reportableErrorNumbers.size());
 }
 
 TEST(ErrorNumbers, ExitCodesOfTheFourEnds) {

@@ -21,18 +21,18 @@ ProcessResult runWithMessages(const std::string& input, const std::string& messa
 TEST(MessageFile, EndOfInputShowsTheQuotedTextOfRecordMinusOne) {
     const ProcessResult result =
         runWithMessages("", header + messageRecord("3023 other.") + messageRecord("-1\"No more input\""));
-    EXPECT_EQ(result.err, "\r\nError at line 15 in ZENTOB    Error number -1\r\n      No more input\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      No more input\r\n");
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
 TEST(MessageFile, EndOfInputAtTheIntegerWithAndWithoutTheFile) {
     const ProcessResult without = runZentob({.input = "5\r\n"});
-    EXPECT_EQ(without.err, "\r\nError at line 18 in ZENTOB    Error number -1\r\n");
+    EXPECT_EQ(without.err, statementFailure(operandReadLine, -1));
     EXPECT_EQ(without.out, menuAndPrompt + operandPrompt + owedLineEnd);
     EXPECT_EQ(without.exitCode, support::exitFailureReport);
     const ProcessResult with = runWithMessages("5\r\n", header + messageRecord("65535 Input has ended."));
-    EXPECT_EQ(with.err, "\r\nError at line 18 in ZENTOB    Error number -1\r\n      Input has ended\r\n");
+    EXPECT_EQ(with.err, statementFailure(operandReadLine, -1) + "      Input has ended\r\n");
     EXPECT_EQ(with.exitCode, support::exitFailureReport);
 }
 
@@ -47,8 +47,7 @@ class UnreadableMessageFile : public ::testing::TestWithParam<UnreadableCase> {}
 
 TEST_P(UnreadableMessageFile, EndsTheReportWithExitCode252) {
     const ProcessResult result = runWithMessages("", GetParam().contents);
-    EXPECT_EQ(result.err,
-              "\r\nError at line 15 in ZENTOB    Error number -1\r\nError in reading error messages file\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "Error in reading error messages file\r\n");
     EXPECT_EQ(result.out, menuAndPrompt + owedLineEnd);
     EXPECT_EQ(result.exitCode, support::exitMessageFileUnreadable);
 }
@@ -65,15 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageFile, TextUpToByteSeventyEightAndEmptyText) {
     const std::string longText = "-1 " + std::string(74, 'L') + "!";  // closing character at byte 78
     ProcessResult result = runWithMessages("", header + messageRecord(longText));
-    EXPECT_EQ(result.err, "\r\nError at line 15 in ZENTOB    Error number -1\r\n      " + std::string(74, 'L') + "\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      " + std::string(74, 'L') + "\r\n");
     result = runWithMessages("", header + messageRecord("-1 ."));
-    EXPECT_EQ(result.err, "\r\nError at line 15 in ZENTOB    Error number -1\r\n      \r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      \r\n");
 }
 
 TEST(MessageFile, TheFirstMatchingRecordWins) {
     const ProcessResult result =
         runWithMessages("x\r\n", header + messageRecord("2514 first.") + messageRecord("2514 second."));
-    EXPECT_EQ(result.err, "\r\nError at line 15 in ZENTOB    Error number 2514\r\n      first\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, 2514) + "      first\r\n");
 }
 
 TEST(MessageFile, TheShippedFileHasATextForEveryReport) {
@@ -82,8 +81,7 @@ TEST(MessageFile, TheShippedFileHasATextForEveryReport) {
     spec.messageFile = ZENTOB_SOURCE_DIR "/share/vexlon.err";
     const ProcessResult result = runZentob(spec);
     EXPECT_NE(result.err.find("Error in F@SQ4     Error number 1025\r\n      "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Error at line 15 in ZENTOB    Error number -1\r\n      "), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find(statementFailure(choiceReadLine, -1) + "      "), std::string::npos) << result.err;
     EXPECT_EQ(result.exitCode, support::exitFailureReport);
 }
 
@@ -92,7 +90,7 @@ TEST(MessageFile, VariableNameIgnoresLetterCaseAndTrailingBlanks) {
     spec.messageFile.reset();
     spec.extraEnvironment = {"\\VeXlOn.ErR  =  " + temporaryFile(header + messageRecord("-1 found it."))};
     const ProcessResult result = runZentob(spec);
-    EXPECT_EQ(result.err, "\r\nError at line 15 in ZENTOB    Error number -1\r\n      found it\r\n");
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      found it\r\n");
 }
 
 TEST(MessageFile, DirectoryOrMissingFileGivesAReportWithoutText) {

@@ -6,6 +6,7 @@
 
 #include "support/error_numbers.hpp"
 #include "support/message_file_path.hpp"
+#include "support/reportable_error_numbers.hpp"
 
 namespace zentob::support {
 namespace {
@@ -99,7 +100,7 @@ void expectShippedText(ErrorNumber number) {
 }
 
 TEST(ShippedMessageFile, HasATextForEveryNumberTheProgramCanReport) {
-    for (const ErrorNumber number : reportableErrorNumbers) expectShippedText(number);
+    for (const ReportableErrorNumber& reportable : reportableErrorNumbers) expectShippedText(reportable.name);
     char record[messageRecordSize];
     const char* path = ZENTOB_SOURCE_DIR "/share/vexlon.err";
     EXPECT_NE(std::string(lookUpMessage(path, errorInputEndsInsideLine, record).text).find("CR LF"), std::string::npos);
