@@ -15,7 +15,8 @@ set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# Link-time optimisation goes through LLVM's own archiver.
+# LLVM's own archiver: GNU ar writes no symbol index for wasm objects or for
+# the bitcode of link-time optimisation, and wasm-ld needs one.
 set(CMAKE_AR llvm-ar-14 CACHE FILEPATH "")
 set(CMAKE_RANLIB llvm-ranlib-14 CACHE FILEPATH "")
 
