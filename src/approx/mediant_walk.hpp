@@ -306,7 +306,8 @@ void walkMediantsFrom(std::int32_t start, BestError best, const Figures& figures
         // Above the target the candidate combines with the lower bound; at or
         // below it (or not a number) with the upper bound. A numerator sum
         // that reaches numeratorLimit ends the walk, and so does a
-        // denominator sum that reaches it.
+        // denominator sum that reaches it, or a sum below -numeratorLimit
+        // (from the start -2^31 of a target that cannot be approximated).
         const Fraction& other = above ? lowerBound : upperBound;
         Fraction next;
         if (!addWithin32BitsFast(candidate.numerator, other.numerator, next.numerator) ||
@@ -323,10 +324,11 @@ void walkMediantsFrom(std::int32_t start, BestError best, const Figures& figures
 
 // Calls sink(row) for every written row, in order, and observeStep(candidate,
 // best) before every step. The walk ends after a row whose error is below the
-// end threshold, or when the next mediant would reach numeratorLimit (which is
-// also what ends it for targets of 2^31 and more or not a number, before any
-// row). The program's walk: every candidate by figuresFast, the loop compiled
-// once for each of its two cases.
+// end threshold, or when the next mediant would not fit 32-bit components: a
+// sum would reach numeratorLimit, or fall below -numeratorLimit (which ends
+// the walk of a target of 2^31 and more or not a number, from -2^31, before
+// any row). The program's walk: every candidate by figuresFast, the loop
+// compiled once for each of its two cases.
 template <typename RowSink, typename StepObserver = IgnoreSteps>
 void walkMediantsFast(double target, RowSink&& sink, StepObserver&& observeStep = {}) {
     const CandidateMeasure measure(target);
