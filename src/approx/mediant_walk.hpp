@@ -153,10 +153,10 @@ class CandidateMeasure {
 public:
     explicit CandidateMeasure(double target)
         : target_(numeric::fromDouble(target)),
-          targetDouble_(target),
           narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023),
           farTestApplies_(target >= 0x1p-500 && target <= 0x1p500),
           everyQuotientClose_(target >= 0x1p-32 && target < 0x1p31) {
+        targetDouble_ = target;
         if (narrowTarget_) unpackedTarget_ = numeric::unpackPositiveNormal(target);
         if (farTestApplies_) {
             constexpr std::uint64_t lowBits = (std::uint64_t{1} << 31) - 1;
@@ -254,7 +254,7 @@ private:
     }
 
     numeric::Extended target_;
-    double targetDouble_;
+    double targetDouble_ = 0;
     numeric::PositiveNormal unpackedTarget_;
     double targetHigh_ = 0;
     double targetLow_ = 0;
