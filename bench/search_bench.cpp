@@ -34,7 +34,7 @@ struct WalkTrace {
 
 WalkTrace traceWalk(double target) {
     WalkTrace trace;
-    zentob::approx::walkMediants(
+    zentob::approx::walkMediantsFast(
         target, [&](const TableRowValues& row) { trace.rows.push_back(row); },
         [&](const Fraction& candidate, const zentob::approx::BestError&) { trace.candidates.push_back(candidate); });
     return trace;
@@ -94,12 +94,12 @@ void setPerRowCounters(benchmark::State& state, std::size_t rows, std::size_t st
 void BM_searchIteration(benchmark::State& state) {
     const WalkTrace& trace = longestTrace();
     const zentob::approx::CandidateMeasure measure(longestTarget());
-    const zentob::approx::BestError best(1.0e-12);
+    const zentob::approx::BestError best = measure.bestError(1.0e-12);
     std::size_t k = 0;
     for (auto _ : state) {
         const Fraction& candidate = trace.candidates[k];
-        const zentob::approx::CandidateFigures figures = measure(static_cast<std::int32_t>(candidate.numerator),
-                                                                 static_cast<std::int32_t>(candidate.denominator), best);
+        const zentob::approx::CandidateFigures figures = measure.figuresFast<true>(
+            static_cast<std::int32_t>(candidate.numerator), static_cast<std::int32_t>(candidate.denominator), best);
         const Fraction next{candidate.numerator + 1, candidate.denominator + (figures.above ? 1 : 2)};
         benchmark::DoNotOptimize(figures);
         benchmark::DoNotOptimize(next);
@@ -115,7 +115,7 @@ void BM_searchPiMinus9WalkOnly(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        zentob::approx::walkMediants(target, [&](const TableRowValues& row) {
+        zentob::approx::walkMediantsFast(target, [&](const TableRowValues& row) {
             benchmark::DoNotOptimize(row);
             ++rows;
         });
@@ -134,7 +134,7 @@ void BM_searchPiMinus9Formatted(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        zentob::approx::walkMediants(target, [&](const TableRowValues& row) {
+        zentob::approx::walkMediantsFast(target, [&](const TableRowValues& row) {
             text.format(row);
             ++rows;
         });

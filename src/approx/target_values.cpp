@@ -41,39 +41,39 @@ constexpr Extended powerOfTwo(Extended y) {
     return numeric::scaleByPowerOfTwo(v, integralToScale(k));
 }
 
-// base^exponent from log2 base.
-constexpr Extended powerFromLog2(Extended log2OfBase, std::int32_t exponent) {
+// base^exponent for a positive finite base: 1 for the exponent 0 (no
+// logarithm formed), otherwise 2^(log2(base) |exponent|), and its reciprocal
+// for a negative exponent.
+constexpr Extended integerPower(Extended base, std::int32_t exponent) {
     const Extended one = numeric::fromInt32(1);
     if (exponent == 0) return one;
+    const Extended log2OfBase = numeric::log2OnLadder(base);
     const Extended magnitude = numeric::absolute(numeric::fromInt32(exponent));
     const Extended y = numeric::multiply(log2OfBase, magnitude);
     const Extended r = powerOfTwo(y);
     return exponent < 0 ? numeric::divide(one, r) : r;
 }
 
-// log2 pi by the very evaluation numeric::log2 runs, done once by the compiler
-// rather than once per search.
-constexpr Extended log2OfPi = numeric::log2OnLadder(pi);
-
-constexpr Extended exponentialOf(Extended argument) {
+// e^argument for an integral argument.
+constexpr Extended exponential(Extended argument) {
     if (numeric::isZero(argument)) return numeric::fromInt32(1);
     // A negative argument needs no reciprocal: k is negative and f still lies in [0, 1).
     return powerOfTwo(numeric::multiply(argument, log2e));
 }
 
-constexpr double evaluatePower(std::int32_t menuChoice, std::int32_t operand) {
-    return numeric::toDouble(menuChoice == 1 ? powerFromLog2(log2OfPi, operand)
-                                             : exponentialOf(numeric::fromInt32(operand)));
+// The power of choice 1 or 2 as the program forms it, rounded once to a double.
+constexpr double powerTarget(std::int32_t menuChoice, std::int32_t operand) {
+    return numeric::toDouble(menuChoice == 1 ? integerPower(pi, operand) : exponential(numeric::fromInt32(operand)));
 }
 
 // The powers for every operand the dialogue's two-character field can deliver,
-// by the very evaluation above, done once by the compiler rather than once per
+// by the very functions above, run once by the compiler rather than once per
 // search. Each is a constant of its own, so that no one evaluation grows long.
 constexpr std::int32_t firstTabulatedOperand = -9;
 constexpr std::int32_t lastTabulatedOperand = 99;
 
 template <std::int32_t menuChoice, std::int32_t operand>
-constexpr double tabulatedPower = evaluatePower(menuChoice, operand);
+constexpr double tabulatedPower = powerTarget(menuChoice, operand);
 
 template <std::int32_t menuChoice, std::int32_t... offsets>
 constexpr std::array<double, sizeof...(offsets)> powerTable(std::integer_sequence<std::int32_t, offsets...>) {
@@ -87,8 +87,6 @@ constexpr auto ePowers = powerTable<2>(tabulatedOperands);
 
 }  // namespace
 
-Extended exponential(Extended argument) { return exponentialOf(argument); }
-
 Extended squareRoot(Extended argument) {
     if (numeric::isZero(argument)) return numeric::zero(false);
     if (numeric::signBit(argument)) return numeric::defaultNaN();
@@ -97,10 +95,10 @@ Extended squareRoot(Extended argument) {
 
 bool isOutsideDomain(std::int32_t menuChoice, std::int32_t operand) { return menuChoice == 3 && operand < 0; }
 
-double evaluateTarget(std::int32_t menuChoice, std::int32_t operand) {
+double computeTargetGeneral(std::int32_t menuChoice, std::int32_t operand) {
     assert(menuChoice >= 1 && menuChoice <= 3);
     if (menuChoice == 3) return numeric::toDouble(approx::squareRoot(numeric::fromInt32(operand)));
-    return evaluatePower(menuChoice, operand);
+    return powerTarget(menuChoice, operand);
 }
 
 double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
@@ -109,7 +107,7 @@ double computeTarget(std::int32_t menuChoice, std::int32_t operand) {
         const auto index = static_cast<std::size_t>(operand - firstTabulatedOperand);
         return menuChoice == 1 ? piPowers[index] : ePowers[index];
     }
-    return evaluateTarget(menuChoice, operand);
+    return computeTargetGeneral(menuChoice, operand);
 }
 
 }  // namespace zentob::approx

@@ -10,7 +10,7 @@ namespace zentob::dialogue {
 void runSearch(double target) {
     console::writeTextRecord(blankBeforeTableLine, " ");
     console::writeTextRecord(headerLine, "   Numerator Denominator       Ratio                 Error");
-    approx::walkMediants(target, [](const approx::TableRowValues& row) {
+    approx::walkMediantsFast(target, [](const approx::TableRowValues& row) {
         console::writeTableRow(tableRowLine, row.numerator, row.denominator, row.ratio, row.signedError);
     });
     console::writeTextRecord(blankAfterTableLine, " ");

@@ -14,6 +14,12 @@
 namespace zentob::approx {
 namespace {
 
+// The figures as the walk takes them for this target: figuresFast with the
+// shapes the walk chooses for it.
+CandidateFigures shippedFigures(const CandidateMeasure& measure, std::int32_t n, std::int32_t d, const BestError& best) {
+    return measure.everyQuotientClose() ? measure.figuresFast<true>(n, d, best) : measure.figuresFast<false>(n, d, best);
+}
+
 // The side and the verdict always; the two reals where they make a row.
 ::testing::AssertionResult sameFigures(const CandidateFigures& expected, const CandidateFigures& actual) {
     const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
@@ -35,13 +41,18 @@ TEST(CandidateMeasure, EveryStepOfEverySearchIsMeasuredAsTheGeneralArithmeticDoe
             const double target = computeTarget(choice, operand);  // the square roots of -9 to -1: not a number
             const CandidateMeasure measure(target);
             SCOPED_TRACE(::testing::Message() << "choice " << choice << " operand " << operand);
-            walkMediants(
+            // The best error each step is measured against is the walk's own,
+            // with the far bound the walk keeps.
+            walkMediantsFast(
                 target, [&](const TableRowValues&) { ++rows; },
                 [&](const Fraction& candidate, const BestError& best) {
-                    const auto n = static_cast<std::int32_t>(candidate.numerator);
-                    const auto d = static_cast<std::int32_t>(candidate.denominator);
-                    ASSERT_TRUE(sameFigures(generalFigures(n, d, measure.target(), best), measure(n, d, best)))
-                        << n << "/" << d;
+                    const std::int32_t n = candidate.numerator;
+                    const std::int32_t d = candidate.denominator;
+                    const CandidateFigures general = figuresGeneral(n, d, measure.target(), best);
+                    ASSERT_TRUE(sameFigures(general, shippedFigures(measure, n, d, best))) << n << "/" << d;
+                    if (n >= 0) {
+                        ASSERT_TRUE(sameFigures(general, measure.figuresFast<false>(n, d, best))) << n << "/" << d;
+                    }
                     ++steps;
                 });
         }
@@ -55,7 +66,8 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
     std::mt19937_64 random(1123);
     for (int i = 0; i < 300000; ++i) {
         const auto denominator = static_cast<std::int32_t>(random() % 0x7FFF'FFFF) + 1;
-        const auto numerator = static_cast<std::int32_t>(random() % 0x8000'0000);  // zero included
+        // Zero (the start of a walk from 0) one time in eleven.
+        const auto numerator = i % 11 == 0 ? 0 : static_cast<std::int32_t>(random() % 0x8000'0000);
         const double exact = static_cast<double>(numerator) / denominator;
         // Near the quotient (as in a walk), or anywhere from 2^-100 to 2^100,
         // within and beyond the 2^63 between the quotient's scale and the target's.
@@ -64,10 +76,12 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
         if (i % 7 == 0) target = exact;  // zero difference, or the rounding of the quotient alone
         if (!(target > 0)) target = 0x1p-1074 * static_cast<double>(random() % 3);  // zero and subnormals
         const double bestValue = i % 3 == 0 ? 0.999 : std::ldexp(1.0 + static_cast<double>(random() % 8) / 8, -int(random() % 64));
-        const BestError best(bestValue);
         const CandidateMeasure measure(target);
-        ASSERT_TRUE(sameFigures(generalFigures(numerator, denominator, measure.target(), best),
-                                measure(numerator, denominator, best)))
+        const BestError best = measure.bestError(bestValue);
+        const CandidateFigures general = figuresGeneral(numerator, denominator, measure.target(), best);
+        ASSERT_TRUE(sameFigures(general, shippedFigures(measure, numerator, denominator, best)))
+            << numerator << "/" << denominator << " target " << target << " best " << bestValue;
+        ASSERT_TRUE(sameFigures(general, measure.figuresFast<false>(numerator, denominator, best)))
             << numerator << "/" << denominator << " target " << target << " best " << bestValue;
     }
 }
@@ -78,7 +92,7 @@ TEST(CandidateMeasure, RandomCandidatesTargetsAndBestErrors) {
                                            const BestError& best) {
     const FarVerdict far = measure.farFromBest(n, d, best);
     if (!far.decided()) return ::testing::AssertionSuccess();
-    const CandidateFigures general = generalFigures(n, d, measure.target(), best);
+    const CandidateFigures general = figuresGeneral(n, d, measure.target(), best);
     if (!general.beatsBest && general.above == far.above()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "far test decided " << far.above() << ", general " << general.beatsBest
                                          << general.above;
@@ -93,12 +107,12 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
             const double target = computeTarget(choice, operand);
             const CandidateMeasure measure(target);
             if (!measure.farTestApplies()) continue;
-            walkMediants(target, [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError& best) {
-                const auto n = static_cast<std::int32_t>(candidate.numerator);
-                const auto d = static_cast<std::int32_t>(candidate.denominator);
+            walkMediantsFast(target, [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError& best) {
+                const std::int32_t n = candidate.numerator;
+                const std::int32_t d = candidate.denominator;
                 if (n < 0) return;
                 ASSERT_TRUE(farVerdictHolds(measure, n, d, best)) << n << "/" << d << " target " << target;
-                if (!generalFigures(n, d, measure.target(), best).beatsBest) ++stepsWithoutRow;
+                if (!figuresGeneral(n, d, measure.target(), best).beatsBest) ++stepsWithoutRow;
                 if (measure.farFromBest(n, d, best).decided()) ++decided;
             });
         }
@@ -115,15 +129,16 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
         const double target = exact * (1 + std::ldexp(static_cast<double>(random() % 2001) - 1000, -int(random() % 60) - 10));
         if (!(target >= 0x1p-500 && target <= 0x1p500)) continue;
         const CandidateMeasure measure(target);
-        const double error = std::fabs(generalFigures(numerator, denominator, measure.target(), BestError(0.999)).signedError);
+        const double error =
+            std::fabs(figuresGeneral(numerator, denominator, measure.target(), measure.bestError(0.999)).signedError);
         if (!(error >= 0x1p-63 && error < 0.999)) continue;
         const double bestValue = std::ldexp(error, 0) * (1 + std::ldexp(static_cast<double>(random() % 17) - 8, -int(random() % 60) - 1));
         if (!(bestValue >= 0x1p-63 && bestValue <= 0.999)) continue;
-        const BestError best(bestValue);
+        const BestError best = measure.bestError(bestValue);
         ASSERT_TRUE(farVerdictHolds(measure, numerator, denominator, best))
             << numerator << "/" << denominator << " target " << target << " best " << bestValue;
-        ASSERT_TRUE(sameFigures(generalFigures(numerator, denominator, measure.target(), best),
-                                measure(numerator, denominator, best)))
+        ASSERT_TRUE(sameFigures(figuresGeneral(numerator, denominator, measure.target(), best),
+                                shippedFigures(measure, numerator, denominator, best)))
             << numerator << "/" << denominator << " target " << target << " best " << bestValue;
     }
 }
@@ -131,9 +146,13 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
 TEST(CandidateMeasure, AnErrorEqualToTheBestDoesNotBeatIt) {
     // 1/2 - 0.25 is exactly 0.25.
     const CandidateMeasure measure(0.25);
-    EXPECT_FALSE(measure(1, 2, BestError(0.25)).beatsBest);
-    EXPECT_TRUE(measure(1, 2, BestError(std::nextafter(0.25, 1.0))).beatsBest);
-    EXPECT_TRUE(CandidateMeasure(0.5)(1, 2, BestError(0.25)).beatsBest);  // zero beats any best error
+    EXPECT_FALSE(shippedFigures(measure, 1, 2, measure.bestError(0.25)).beatsBest);
+    EXPECT_TRUE(shippedFigures(measure, 1, 2, measure.bestError(std::nextafter(0.25, 1.0))).beatsBest);
+    const CandidateMeasure half(0.5);
+    EXPECT_TRUE(shippedFigures(half, 1, 2, half.bestError(0.25)).beatsBest);  // zero beats any best error
+    // The same at a walk's start from 0: 0/1 against the target 0.25.
+    EXPECT_FALSE(shippedFigures(measure, 0, 1, measure.bestError(0.25)).beatsBest);
+    EXPECT_TRUE(shippedFigures(measure, 0, 1, measure.bestError(std::nextafter(0.25, 1.0))).beatsBest);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The mediant walk checked against exact arithmetic: every row's error is the
 // true difference to within the roundings of the steps, errors strictly fall,
-// and no continued-fraction convergent of the target is missed.
+// and no continued-fraction convergent of the target is missed; and the fast
+// walk against the general one, step for step and row for row.
 #include "approx/mediant_walk.hpp"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -11,6 +15,8 @@
 #include <limits>
 #include <new>
 #include <random>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "approx/target_values.hpp"
@@ -41,7 +47,7 @@ namespace {
 std::vector<TableRowValues> walk(double target) {
     std::vector<TableRowValues> rows;
     rows.reserve(16384);
-    walkMediants(target, [&](const TableRowValues& row) { rows.push_back(row); });
+    walkMediantsFast(target, [&](const TableRowValues& row) { rows.push_back(row); });
     return rows;
 }
 
@@ -58,7 +64,7 @@ std::vector<Target> everyFiniteTargetBelowTwoToThe31() {
     for (std::int32_t choice = 1; choice <= 3; ++choice) {
         for (std::int32_t operand = choice == 3 ? 0 : -9; operand <= 99; ++operand) {
             const double value = computeTarget(choice, operand);
-            if (value < 2147483648.0) targets.push_back({choice, operand, value});
+            if (value < static_cast<double>(numeratorLimit)) targets.push_back({choice, operand, value});
         }
     }
     return targets;
@@ -186,8 +192,138 @@ TEST(MediantWalk, TargetsThatCannotBeApproximatedEndAtOnceWithoutARow) {
     // walk measures it alone.
     EXPECT_EQ(rows.size(), 1u);
     int steps = 0;
-    walkMediants(2147483647.5, [](const TableRowValues&) {}, [&](const Fraction&, const BestError&) { ++steps; });
+    walkMediantsFast(2147483647.5, [](const TableRowValues&) {}, [&](const Fraction&, const BestError&) { ++steps; });
     EXPECT_EQ(steps, 1);
+}
+
+// Everything a walk shows, in order: each step (its candidate and the best
+// error with its far bound, as the observer sees them) and each row, as bits.
+struct WalkEvents {
+    std::vector<std::array<std::uint64_t, 5>> events;
+    bool cutShort = false;
+};
+
+std::array<std::uint64_t, 5> stepEvent(const Fraction& candidate, const BestError& best) {
+    return {1, static_cast<std::uint32_t>(candidate.numerator), static_cast<std::uint32_t>(candidate.denominator),
+            std::bit_cast<std::uint64_t>(best.value()), std::bit_cast<std::uint64_t>(best.farBound())};
+}
+
+std::array<std::uint64_t, 5> rowEvent(const TableRowValues& row) {
+    return {2, static_cast<std::uint32_t>(row.numerator), static_cast<std::uint32_t>(row.denominator),
+            std::bit_cast<std::uint64_t>(row.ratio), std::bit_cast<std::uint64_t>(row.signedError)};
+}
+
+// Thrown by the observer to end a walk after its first steps.
+struct EnoughSteps {};
+
+// The walk's events up to stepLimit steps (a walk towards a target below
+// about 2^-20 takes up to 2^31 steps, too many for the general arithmetic).
+template <typename Walk>
+WalkEvents eventsOf(Walk walk, double target, long stepLimit) {
+    WalkEvents result;
+    long steps = 0;
+    try {
+        walk(
+            target, [&](const TableRowValues& row) { result.events.push_back(rowEvent(row)); },
+            [&](const Fraction& candidate, const BestError& best) {
+                if (steps++ == stepLimit) throw EnoughSteps{};
+                result.events.push_back(stepEvent(candidate, best));
+            });
+    } catch (const EnoughSteps&) {
+        result.cutShort = true;
+    }
+    return result;
+}
+
+::testing::AssertionResult sameWalks(double target, long stepLimit) {
+    const WalkEvents fast = eventsOf(
+        [](double t, auto&& sink, auto&& observe) { walkMediantsFast(t, sink, observe); }, target, stepLimit);
+    const WalkEvents general = eventsOf(
+        [](double t, auto&& sink, auto&& observe) { walkMediantsGeneral(t, sink, observe); }, target, stepLimit);
+    const std::size_t common = std::min(fast.events.size(), general.events.size());
+    std::size_t i = 0;
+    while (i < common && fast.events[i] == general.events[i]) ++i;
+    if (i == fast.events.size() && i == general.events.size() && fast.cutShort == general.cutShort) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure();
+    failure << "target " << std::hexfloat << target << std::defaultfloat << ": the walks part at event " << i << " of "
+            << fast.events.size() << " (fast) and " << general.events.size() << " (general)";
+    for (const auto* side : {&fast, &general}) {
+        failure << (side == &fast ? "; fast " : "; general ");
+        if (i < side->events.size()) {
+            for (const std::uint64_t field : side->events[i]) failure << std::hex << field << " ";
+        } else {
+            failure << (side->cutShort ? "cut short" : "ended");
+        }
+    }
+    return failure;
+}
+
+TEST(FastAndGeneralWalks, AgreeStepForStepOnEveryMenuTarget) {
+    for (std::int32_t choice = 1; choice <= 3; ++choice) {
+        for (std::int32_t operand = -9; operand <= 99; ++operand) {
+            // Every target, those the walk cannot approximate included.
+            EXPECT_TRUE(sameWalks(computeTarget(choice, operand), -1))
+                << "choice " << choice << " operand " << operand;
+        }
+    }
+}
+
+TEST(FastAndGeneralWalks, AgreeStepForStepOnRandomTargets) {
+    std::mt19937_64 random(8128);
+    const auto randomTarget = [&](int lowestExponent, int highestExponent) {
+        const int span = highestExponent - lowestExponent + 1;
+        const int exponent = lowestExponent + static_cast<int>(random() % static_cast<std::uint64_t>(span));
+        const double significand = 1.0 + static_cast<double>(random() >> 12) * 0x1p-52;
+        return std::ldexp(significand, exponent);
+    };
+    // Whole walks, from 2^-16 (whose walks take about 2^16 steps) up to 2^31.
+    for (int i = 0; i < 1500; ++i) {
+        const double target = randomTarget(-16, 30);
+        ASSERT_TRUE(sameWalks(target, -1));
+    }
+    // The first steps of targets from 2^-16 down past 2^-32, where every
+    // quotient is no longer close to the target, to 2^-70.
+    for (int i = 0; i < 300; ++i) {
+        const double target = randomTarget(-70, -17);
+        ASSERT_TRUE(sameWalks(target, 10000));
+    }
+    // Targets whose first row ends the walk (an error below the end threshold),
+    // the subnormals among them, and the edges of the fast shapes and of the
+    // numerator limit.
+    for (int i = 0; i < 200; ++i) {
+        const double target = randomTarget(-1074, -60);
+        ASSERT_LT(target, endThreshold);
+        ASSERT_TRUE(sameWalks(target, -1));
+    }
+    for (const double target : {0x1p-1074, 0x1p-1022, std::nextafter(endThreshold, 0.0), endThreshold,
+                                std::nextafter(endThreshold, 1.0), std::nextafter(0x1p-32, 0.0), 0x1p-32,
+                                std::nextafter(0x1p-32, 1.0), 0.5, 1.0, 2147483646.5,
+                                std::nextafter(static_cast<double>(numeratorLimit), 0.0)}) {
+        EXPECT_TRUE(sameWalks(target, 10000));
+    }
+}
+
+TEST(MediantWalk, TheObserverSeesEveryStep) {
+    // pi: 3/1, then 7/2 and 10/3 (no rows), 13/4 to 22/7 (rows), then
+    // (3 + 22k)/(1 + 7k) below pi, up to 355/113 at k = 16.
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{3, 1},  {7, 2},  {10, 3}, {13, 4},
+                                                                   {16, 5}, {19, 6}, {22, 7}};
+    for (std::int32_t k = 1; k <= 16; ++k) expected.emplace_back(3 + 22 * k, 1 + 7 * k);
+    std::vector<std::pair<std::int32_t, std::int32_t>> seen;
+    walkMediantsFast(computeTarget(1, 1), [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError&) {
+        if (seen.size() < expected.size()) seen.emplace_back(candidate.numerator, candidate.denominator);
+    });
+    EXPECT_EQ(seen, expected);
+
+    // The searches of sqrt 2 and of pi^-9 take 45 and 29,851 steps.
+    for (const auto& [choice, operand, steps] : {std::tuple{3, 2, 45L}, std::tuple{1, -9, 29851L}}) {
+        long count = 0;
+        walkMediantsFast(computeTarget(choice, operand), [](const TableRowValues&) {},
+                         [&](const Fraction&, const BestError&) { ++count; });
+        EXPECT_EQ(count, steps) << "choice " << choice << " operand " << operand;
+    }
 }
 
 TEST(MediantWalk, SumsWithin32BitsAreTheExactSums) {
@@ -203,14 +339,14 @@ TEST(MediantWalk, SumsWithin32BitsAreTheExactSums) {
             const std::int64_t exact = std::int64_t{a} + b;
             const bool fits = exact >= low && exact <= high;
             std::int32_t sum = 0;
-            ASSERT_EQ(addWithin32Bits(a, b, sum), fits) << a << " + " << b;
+            ASSERT_EQ(addWithin32BitsFast(a, b, sum), fits) << a << " + " << b;
             if (fits) {
                 ASSERT_EQ(sum, exact) << a << " + " << b;
             }
-            std::int32_t portableSum = 0;
-            ASSERT_EQ(addWithin32BitsPortably(a, b, portableSum), fits) << a << " + " << b;
+            std::int32_t generalSum = 0;
+            ASSERT_EQ(addWithin32BitsGeneral(a, b, generalSum), fits) << a << " + " << b;
             if (fits) {
-                ASSERT_EQ(portableSum, exact) << a << " + " << b;
+                ASSERT_EQ(generalSum, exact) << a << " + " << b;
             }
         }
     }
@@ -220,7 +356,7 @@ TEST(MediantWalk, AllocatesNothingWhileWalkingAndFormatting) {
     const double target = computeTarget(1, -9);
     std::size_t characters = 0;
     const long before = allocationCount.load();
-    walkMediants(target, [&](const TableRowValues& row) {
+    walkMediantsFast(target, [&](const TableRowValues& row) {
         characters += console::formatInteger32(row.numerator).size() + console::formatReal64(row.ratio).size() +
                       console::formatReal64(row.signedError).size();
     });

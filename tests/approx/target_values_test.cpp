@@ -137,7 +137,7 @@ TEST(TabulatedTargets, AreTheTargetsEvaluatedNow) {
     for (std::int32_t operand = -40; operand <= 140; ++operand) {
         for (std::int32_t choice = 1; choice <= 3; ++choice) {
             if (choice == 3 && operand < 0) continue;
-            EXPECT_EQ(bitsOf(computeTarget(choice, operand)), bitsOf(evaluateTarget(choice, operand)))
+            EXPECT_EQ(bitsOf(computeTarget(choice, operand)), bitsOf(computeTargetGeneral(choice, operand)))
                 << "choice " << choice << " operand " << operand;
         }
     }

@@ -33,7 +33,7 @@ TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
     long rows = 0;
     for (std::int32_t choice = 1; choice <= 3; ++choice) {
         for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            approx::walkMediants(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
+            approx::walkMediantsFast(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
                 ASSERT_TRUE(sameDigits(row.ratio));
                 ASSERT_TRUE(sameDigits(row.signedError));
                 // The fast path alone finds them, but for zero.
