@@ -8,6 +8,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numeric/ieee_double.hpp"
+
 namespace zentob::numeric {
 
 enum class Rounding : std::uint8_t { toNearestEven, towardZero, towardMinusInfinity };
@@ -34,11 +36,6 @@ inline constexpr std::uint64_t quietBit = 0x4000'0000'0000'0000;
 inline constexpr std::int32_t minNormalExponent = 1 - extendedExponentBias;  // -16382
 
 constexpr std::uint16_t exponentField(Extended x) { return x.signExponent & exponentMask; }
-
-// Of the IEEE double, which values are converted to and from: the sign bit,
-// and the bits of +infinity, below which every finite magnitude lies.
-inline constexpr std::uint64_t doubleSignBit = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t doubleInfinityBits = 0x7FF0'0000'0000'0000;
 
 // NaNs: the arithmetic passes a quiet NaN operand on (of two, the one with the
 // larger significand) and turns a signalling one into the default NaN, as the

@@ -21,36 +21,33 @@ constexpr Extended fromInt32(std::int32_t value) {
 }
 
 constexpr Extended fromDouble(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const std::int32_t field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & 0x000F'FFFF'FFFF'FFFF;
-    if (field == 0x7FF) {
-        if (fraction == 0) return infinity(negative);
-        return Extended{static_cast<std::uint16_t>((negative ? signMask : 0) | maxExponentField),
-                        integerBit | quietBit | (fraction << 11)};
+    const DoubleFields fields = doubleFields(value);
+    if (fields.exponentField == doubleMaxExponentField) {
+        if (fields.fraction == 0) return infinity(fields.negative);
+        return Extended{static_cast<std::uint16_t>((fields.negative ? signMask : 0) | maxExponentField),
+                        integerBit | quietBit | (fields.fraction << doubleSignificandShift)};
     }
-    if (field == 0) {
-        // fraction * 2^-1074 = low * 2^(exponent - 127)
-        return roundAndPack(UnroundedValue{negative, 127 - 1074, 0, fraction, false}, Rounding::toNearestEven);
-    }
-    // (2^52 + fraction) * 2^(field - 1075)
-    return roundAndPack(UnroundedValue{negative, 127 + field - 1075, 0, fraction | (std::uint64_t{1} << 52), false},
-                        Rounding::toNearestEven);
+    const std::int32_t field = static_cast<std::int32_t>(fields.exponentField);
+    // A normal double is (2^52 + fraction) * 2^(field - bias - 52), a subnormal
+    // one fraction * 2^(1 - bias - 52); either is low * 2^(exponent - 127).
+    const std::uint64_t significand = field == 0 ? fields.fraction : fields.fraction | doubleIntegerBit;
+    const std::int32_t scale = (field == 0 ? 1 : field) - doubleExponentBias - doubleFractionBits;
+    return roundAndPack(UnroundedValue{fields.negative, 127 + scale, 0, significand, false}, Rounding::toNearestEven);
 }
 
 constexpr double toDouble(Extended x) {
     const std::uint64_t sign = signBit(x) ? doubleSignBit : 0;
     if (isNaN(x)) {
-        return std::bit_cast<double>(sign | 0x7FF8'0000'0000'0000 | ((x.significand >> 11) & 0x000F'FFFF'FFFF'FFFF));
+        return std::bit_cast<double>(sign | doubleInfinityBits | doubleQuietBit |
+                                     ((x.significand >> doubleSignificandShift) & doubleFractionMask));
     }
     if (isInfinite(x)) return std::bit_cast<double>(sign | doubleInfinityBits);
     if (x.significand == 0) return std::bit_cast<double>(sign);
     const Unpacked u = unpack(x);
-    const std::int64_t biased = std::int64_t{u.exponent} + 1023;
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | doubleInfinityBits);
+    const std::int64_t biased = std::int64_t{u.exponent} + doubleExponentBias;
+    if (biased >= doubleMaxExponentField) return std::bit_cast<double>(sign | doubleInfinityBits);
     // Keep 53 bits for a normal double, fewer for a subnormal one.
-    const std::int64_t shift = 11 + (biased >= 1 ? 0 : 1 - biased);
+    const std::int64_t shift = doubleSignificandShift + (biased >= 1 ? 0 : 1 - biased);
     std::uint64_t kept = 0;
     bool half = false;
     bool rest = false;
@@ -68,7 +65,7 @@ constexpr double toDouble(Extended x) {
     // A normal result carries its integer bit into the exponent field (so does a
     // carry out of the significand); a subnormal one that rounds up to 2^52 becomes
     // the smallest normal in the same way.
-    const std::uint64_t magnitude = (biased >= 1 ? static_cast<std::uint64_t>(biased - 1) << 52 : 0) + kept;
+    const std::uint64_t magnitude = (biased >= 1 ? static_cast<std::uint64_t>(biased - 1) << doubleFractionBits : 0) + kept;
     if (magnitude >= doubleInfinityBits) return std::bit_cast<double>(sign | doubleInfinityBits);
     return std::bit_cast<double>(sign | magnitude);
 }

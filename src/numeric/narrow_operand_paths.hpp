@@ -11,21 +11,11 @@
 
 #include <bit>
 #include <cassert>
-#include <compare>
 #include <cstdint>
 
 #include "numeric/extended.hpp"
 
 namespace zentob::numeric {
-
-// A positive finite value significand * 2^(exponent - 63), bit 63 of the
-// significand set: the unpacked form of a normal extended real.
-struct PositiveNormal {
-    std::int32_t exponent = 0;
-    std::uint64_t significand = 0;
-
-    friend constexpr auto operator<=>(const PositiveNormal&, const PositiveNormal&) = default;
-};
 
 // A signed normal value, or zero.
 struct SignedNormal {
@@ -80,15 +70,6 @@ constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t expone
 }
 
 }  // namespace detail
-
-// A positive normal double, exactly (fromDouble without its special cases).
-constexpr PositiveNormal unpackPositiveNormal(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto field = static_cast<std::int32_t>(bits >> 52);
-    assert(field >= 1 && field <= 0x7FE);  // positive, normal, finite
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    return PositiveNormal{field - 1023, (fraction | (std::uint64_t{1} << 52)) << 11};
-}
 
 // numerator / denominator rounded to 64 bits, for 1 <= numerator, denominator
 // < 2^31: the bits of divideIntegers. Long division in two steps of 64-bit
@@ -200,7 +181,8 @@ constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const Positive
 // one to the exponent field.
 constexpr std::uint64_t truncatedDoubleBits(const PositiveNormal& x) {
     assert(x.exponent > -1022 && x.exponent < 1023);
-    return (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + (x.significand >> 11);
+    return (static_cast<std::uint64_t>(x.exponent + doubleExponentBias - 1) << doubleFractionBits) +
+           (x.significand >> doubleSignificandShift);
 }
 
 // Whether the 11 bits the truncation drops take the nearest double, ties to
