@@ -74,16 +74,7 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
     } else if (n < 0) {
         y = numeric::divide(a, binaryPoweredTens[static_cast<std::size_t>(-n)], Rounding::towardZero);
     }
-    const numeric::Extended integral = numeric::roundToIntegral(y, Rounding::toNearestEven);
-    // Below 2^64 and integral, so the significand shifted down is the integer.
-    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
-    if (integral.significand == 0 || exponent < 0) {
-        return 0;
-    }
-    if (exponent > 63) {
-        return UINT64_MAX;
-    }
-    return integral.significand >> (63 - exponent);
+    return numeric::integralMagnitude(numeric::roundToIntegral(y, Rounding::toNearestEven));
 }
 
 // Steps 1 to 6 with the comparisons and the general arithmetic.

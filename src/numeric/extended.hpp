@@ -59,12 +59,10 @@ constexpr bool isInvalidOperand(Extended x) {
     return field != 0 && (x.significand & integerBit) == 0;
 }
 
-// A finite nonzero value as sign, unbiased exponent and normalised significand
-// (bit 63 set): its value is significand * 2^(exponent - 63).
+// A finite nonzero value as its sign and its magnitude, normalised.
 struct Unpacked {
-    bool negative;
-    std::int32_t exponent;
-    std::uint64_t significand;
+    bool negative = false;
+    PositiveNormal magnitude;
 };
 
 constexpr Unpacked unpack(Extended x) {
@@ -73,7 +71,7 @@ constexpr Unpacked unpack(Extended x) {
     const std::int32_t field = exponentField(x);
     const int shift = std::countl_zero(x.significand);
     const std::int32_t exponent = (field == 0 ? minNormalExponent : field - extendedExponentBias) - shift;
-    return Unpacked{negative, exponent, x.significand << shift};
+    return Unpacked{negative, PositiveNormal{exponent, x.significand << shift}};
 }
 
 // An exact or sticky-carrying intermediate result, handed to roundAndPack.
@@ -119,6 +117,9 @@ constexpr Extended squareRoot(Extended a, Rounding rounding = Rounding::toNeares
 constexpr Extended roundToIntegral(Extended a, Rounding rounding);
 constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power);  // exact while in range
 constexpr Extended absolute(Extended a);
+// |a| of an integral value (no NaN) as an integer: exact below 2^64, 2^64 - 1
+// from there on and for the infinities.
+constexpr std::uint64_t integralMagnitude(Extended a);
 constexpr Extended negate(Extended a);
 
 // Exact comparisons; NaN is unordered, so every one of them is false with a NaN.

@@ -43,7 +43,7 @@ constexpr double toDouble(Extended x) {
     }
     if (isInfinite(x)) return std::bit_cast<double>(sign | doubleInfinityBits);
     if (x.significand == 0) return std::bit_cast<double>(sign);
-    const Unpacked u = unpack(x);
+    const PositiveNormal u = unpack(x).magnitude;
     const std::int64_t biased = std::int64_t{u.exponent} + doubleExponentBias;
     if (biased >= doubleMaxExponentField) return std::bit_cast<double>(sign | doubleInfinityBits);
     // Keep 53 bits for a normal double, fewer for a subnormal one.
@@ -87,17 +87,19 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
 
     Unpacked x = unpack(a);
     Unpacked y = unpack(b);
-    if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
+    if (x.magnitude < y.magnitude) {
         const Unpacked t = x;
         x = y;
         y = t;
     }
     // |x| >= |y|. Both significands start at bit 126, leaving room for a carry.
-    const UInt128 larger = UInt128{x.significand} << 63;
+    const PositiveNormal& xm = x.magnitude;
+    const PositiveNormal& ym = y.magnitude;
+    const UInt128 larger = UInt128{xm.significand} << 63;
     bool sticky = false;
-    const std::int64_t distance = std::int64_t{x.exponent} - y.exponent;
-    const UInt128 smaller = distance == 0 ? UInt128{y.significand} << 63
-                                       : detail::shiftRightJamming(UInt128{y.significand} << 63, distance, sticky);
+    const std::int64_t distance = std::int64_t{xm.exponent} - ym.exponent;
+    const UInt128 smaller = distance == 0 ? UInt128{ym.significand} << 63
+                                          : detail::shiftRightJamming(UInt128{ym.significand} << 63, distance, sticky);
     UInt128 sum = 0;
     if (x.negative == y.negative) {
         sum = larger + smaller;
@@ -106,7 +108,7 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
         sum = larger - smaller - (sticky ? 1 : 0);
         if (sum == 0 && !sticky) return zero(rounding == Rounding::towardMinusInfinity);
     }
-    return roundAndPack(UnroundedValue{x.negative, x.exponent + 1, static_cast<std::uint64_t>(sum >> 64),
+    return roundAndPack(UnroundedValue{x.negative, xm.exponent + 1, static_cast<std::uint64_t>(sum >> 64),
                                   static_cast<std::uint64_t>(sum), sticky},
                         rounding);
 }
@@ -123,8 +125,8 @@ constexpr Extended multiply(Extended a, Extended b, Rounding rounding) {
         return infinity(negative);
     }
     if (isZero(a) || isZero(b)) return zero(negative);
-    const Unpacked x = unpack(a);
-    const Unpacked y = unpack(b);
+    const PositiveNormal x = unpack(a).magnitude;
+    const PositiveNormal y = unpack(b).magnitude;
     const UInt128 product = UInt128{x.significand} * y.significand;
     // product * 2^(ex + ey - 126) = product * 2^(exponent - 127)
     return roundAndPack(UnroundedValue{negative, x.exponent + y.exponent + 1, static_cast<std::uint64_t>(product >> 64),
@@ -136,7 +138,7 @@ namespace detail {
 
 // x / y for finite nonzero operands: one 128/64 division, its remainder folded
 // into the round and sticky bits.
-constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool negative, Rounding rounding) {
+constexpr Extended divideUnpacked(const PositiveNormal& x, const PositiveNormal& y, bool negative, Rounding rounding) {
     assert((x.significand & integerBit) != 0 && (y.significand & integerBit) != 0);
     // numerator = x.significand * 2^shift, chosen so that the quotient has exactly 64 bits.
     const int shift = x.significand >= y.significand ? 63 : 64;
@@ -156,12 +158,12 @@ constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool neg
     return roundAndPack(UnroundedValue{negative, x.exponent - y.exponent - shift + 63, quotient, below, false}, rounding);
 }
 
-// A nonzero integer as sign, exponent and normalised significand.
-constexpr Unpacked unpackInteger(std::int32_t value) {
+// The magnitude of a nonzero integer, normalised.
+constexpr PositiveNormal unpackIntegerMagnitude(std::int32_t value) {
     const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(std::int64_t{value})
                                               : static_cast<std::uint64_t>(value);
     const int shift = std::countl_zero(magnitude);
-    return Unpacked{value < 0, 63 - shift, magnitude << shift};
+    return PositiveNormal{63 - shift, magnitude << shift};
 }
 
 }  // namespace detail
@@ -173,12 +175,12 @@ constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
     if (isInfinite(b)) return zero(negative);
     if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(negative);
     if (isZero(a)) return zero(negative);
-    return detail::divideUnpacked(unpack(a), unpack(b), negative, rounding);
+    return detail::divideUnpacked(unpack(a).magnitude, unpack(b).magnitude, negative, rounding);
 }
 
 constexpr Extended divideIntegers(std::int32_t numerator, std::int32_t denominator, Rounding rounding) {
     if (numerator == 0 || denominator == 0) return divide(fromInt32(numerator), fromInt32(denominator), rounding);
-    return detail::divideUnpacked(detail::unpackInteger(numerator), detail::unpackInteger(denominator),
+    return detail::divideUnpacked(detail::unpackIntegerMagnitude(numerator), detail::unpackIntegerMagnitude(denominator),
                                   (numerator < 0) != (denominator < 0), rounding);
 }
 
@@ -212,7 +214,7 @@ constexpr Extended squareRoot(Extended a, Rounding rounding) {
     if (isZero(a)) return a;
     if (signBit(a)) return defaultNaN();
     if (isInfinite(a)) return a;
-    const Unpacked x = unpack(a);
+    const PositiveNormal x = unpack(a).magnitude;
     // n = significand * 2^shift with exponent - 63 - shift even, n in [2^126, 2^128).
     const int shift = (x.exponent & 1) != 0 ? 64 : 63;
     const UInt128 n = UInt128{x.significand} << shift;
@@ -231,19 +233,20 @@ constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
     if (isNaN(a)) return detail::propagateNaN(a);
     if (isInfinite(a) || isZero(a)) return a;
     const Unpacked x = unpack(a);
-    if (x.exponent >= 63) return roundAndPack(detail::widen(x), rounding);  // already integral
+    const PositiveNormal& m = x.magnitude;
+    if (m.exponent >= 63) return roundAndPack(detail::widen(x), rounding);  // already integral
     std::uint64_t integer = 0;
     bool half = false;
     bool rest = false;
-    if (x.exponent >= 0) {
-        const int fractionBits = 63 - x.exponent;  // 1 to 63
-        integer = x.significand >> fractionBits;
-        const std::uint64_t fraction = x.significand << (64 - fractionBits);
+    if (m.exponent >= 0) {
+        const int fractionBits = 63 - m.exponent;  // 1 to 63
+        integer = m.significand >> fractionBits;
+        const std::uint64_t fraction = m.significand << (64 - fractionBits);
         half = (fraction >> 63) != 0;
         rest = (fraction << 1) != 0;
-    } else if (x.exponent == -1) {
+    } else if (m.exponent == -1) {
         half = true;
-        rest = (x.significand << 1) != 0;
+        rest = (m.significand << 1) != 0;
     } else {
         rest = true;
     }
@@ -256,17 +259,29 @@ constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power) {
     if (isNaN(a)) return detail::propagateNaN(a);
     if (isInfinite(a) || isZero(a)) return a;
     const Unpacked x = unpack(a);
+    const PositiveNormal& m = x.magnitude;
     // Far beyond the range either way; the clamp keeps the sum in 32 bits.
     constexpr std::int64_t limit = 1 << 20;
-    std::int64_t exponent = std::int64_t{x.exponent} + power;
+    std::int64_t exponent = std::int64_t{m.exponent} + power;
     if (exponent > limit) exponent = limit;
     if (exponent < -limit) exponent = -limit;
-    return roundAndPack(UnroundedValue{x.negative, static_cast<std::int32_t>(exponent), x.significand, 0, false},
+    return roundAndPack(UnroundedValue{x.negative, static_cast<std::int32_t>(exponent), m.significand, 0, false},
                         Rounding::toNearestEven);
 }
 
 constexpr Extended absolute(Extended a) {
     return Extended{static_cast<std::uint16_t>(a.signExponent & exponentMask), a.significand};
+}
+
+constexpr std::uint64_t integralMagnitude(Extended a) {
+    assert(!isNaN(a));
+    if (isInfinite(a)) return UINT64_MAX;
+    if (isZero(a)) return 0;
+    const PositiveNormal m = unpack(a).magnitude;
+    // Nonzero and integral, so at least 1, and no bit below the binary point.
+    assert(m.exponent >= 0 && (m.exponent >= 63 || ((m.significand << 1) << m.exponent) == 0));
+    if (m.exponent > 63) return UINT64_MAX;
+    return m.significand >> (63 - m.exponent);
 }
 
 constexpr Extended negate(Extended a) {

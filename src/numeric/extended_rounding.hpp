@@ -32,7 +32,9 @@ constexpr Extended propagateNaN(Extended a, Extended b) {
 }
 constexpr Extended propagateNaN(Extended a) { return isSignallingNaN(a) ? defaultNaN() : a; }
 
-constexpr UnroundedValue widen(const Unpacked& u) { return UnroundedValue{u.negative, u.exponent, u.significand, 0, false}; }
+constexpr UnroundedValue widen(const Unpacked& u) {
+    return UnroundedValue{u.negative, u.magnitude.exponent, u.magnitude.significand, 0, false};
+}
 
 // The rounding rule shared by every rounding of the library: given the last kept bit,
 // the first dropped bit (half) and whether any bit below it is set (rest), whether

@@ -32,7 +32,8 @@ struct DoubleFields {
 
 constexpr DoubleFields doubleFields(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    return DoubleFields{(bits & doubleSignBit) != 0, static_cast<std::uint32_t>(bits >> doubleFractionBits) & doubleMaxExponentField,
+    return DoubleFields{(bits & doubleSignBit) != 0,
+                        static_cast<std::uint32_t>(bits >> doubleFractionBits) & doubleMaxExponentField,
                         bits & doubleFractionMask};
 }
 

@@ -24,16 +24,16 @@ struct TracedResult {
 
 struct Log2Kernel {
     template <std::size_t N>
-    static constexpr WideFloat<N> at(NormalisedPositive x) { return log2Kernel<N>(x); }
+    static constexpr WideFloat<N> at(PositiveNormal x) { return log2Kernel<N>(x); }
 };
 
 struct Exp2Minus1Kernel {
     template <std::size_t N>
-    static constexpr WideFloat<N> at(NormalisedPositive x) { return exp2Minus1Kernel<N>(x); }
+    static constexpr WideFloat<N> at(PositiveNormal x) { return exp2Minus1Kernel<N>(x); }
 };
 
 template <typename Kernel, std::size_t First, std::size_t... Wider>
-constexpr TracedResult evaluateCorrectlyRounded(NormalisedPositive x) {
+constexpr TracedResult evaluateCorrectlyRounded(PositiveNormal x) {
     const WideFloat<First> approximation = Kernel::template at<First>(x);
     if (const std::optional<Extended> rounded = roundIfDecided(approximation, kernelErrorUlps)) {
         return {*rounded, First, true};
@@ -49,10 +49,9 @@ constexpr TracedResult evaluateCorrectlyRounded(NormalisedPositive x) {
 }
 
 // For finite nonzero x (pseudo-denormals included; unnormals are refused before).
-constexpr NormalisedPositive normalisedPositive(Extended x) {
+constexpr PositiveNormal normalisedPositive(Extended x) {
     assert(!isInvalidOperand(x) && !signBit(x));
-    const Unpacked unpacked = unpack(x);
-    return {unpacked.significand, unpacked.exponent};
+    return unpack(x).magnitude;
 }
 
 template <std::size_t... Ladder>
@@ -61,7 +60,7 @@ constexpr TracedResult log2Traced(Extended x) {
     if (exponentField(x) == maxExponentField) return {signBit(x) ? defaultNaN() : x, 0, true};
     if (x.significand == 0) return {infinity(true), 0, true};
     if (signBit(x)) return {defaultNaN(), 0, true};
-    const NormalisedPositive normalised = normalisedPositive(x);
+    const PositiveNormal normalised = normalisedPositive(x);
     if (normalised.significand == integerBit) return {fromInt32(normalised.exponent), 0, true};
     return evaluateCorrectlyRounded<Log2Kernel, Ladder...>(normalised);
 }
@@ -71,7 +70,7 @@ constexpr TracedResult exp2Minus1Traced(Extended x) {
     if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
     if (exponentField(x) != maxExponentField && x.significand == 0) return {x, 0, true};  // either zero, as it is
     if (signBit(x) || exponentField(x) == maxExponentField) return {defaultNaN(), 0, true};
-    const NormalisedPositive normalised = normalisedPositive(x);
+    const PositiveNormal normalised = normalisedPositive(x);
     const bool aboveOneHalf = normalised.exponent > -1 || (normalised.exponent == -1 && normalised.significand != integerBit);
     if (aboveOneHalf) return {defaultNaN(), 0, true};
     return evaluateCorrectlyRounded<Exp2Minus1Kernel, Ladder...>(normalised);

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "numeric/extended.hpp"
 
@@ -144,6 +146,25 @@ TEST(ExtendedSpecials, ToDouble) {
     EXPECT_EQ(doubleBits(toDouble(Extended{0x43FE, 0xFFFF'FFFF'FFFF'FBFF})), 0x7FEF'FFFF'FFFF'FFFFu);
     // A quiet NaN keeps its sign and the top of its payload.
     EXPECT_EQ(doubleBits(toDouble(Extended{0x7FFF, 0xC000'0000'0000'0800})), 0x7FF8'0000'0000'0001u);
+}
+
+// The integer of an integral value: both zeros, the ends of 64 bits, beyond
+// them and the infinities; then every integral value a double below 2^64
+// cuts to, against the host's own conversion.
+TEST(ExtendedSpecials, IntegralMagnitude) {
+    static_assert(integralMagnitude(zero(true)) == 0 && integralMagnitude(zero(false)) == 0);
+    static_assert(integralMagnitude(fromInt32(-5)) == 5 && integralMagnitude(one) == 1);
+    static_assert(integralMagnitude(Extended{0x403E, 0x8000'0000'0000'0000}) == std::uint64_t{1} << 63);
+    static_assert(integralMagnitude(Extended{0xC03E, 0xFFFF'FFFF'FFFF'FFFF}) == UINT64_MAX);
+    static_assert(integralMagnitude(Extended{0x403F, 0x8000'0000'0000'0000}) == UINT64_MAX);  // 2^64
+    static_assert(integralMagnitude(infinity(true)) == UINT64_MAX);
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 100000; ++i) {
+        const double value = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 64) - 53);
+        const Extended integral = roundToIntegral(fromDouble(value), Rounding::towardZero);
+        ASSERT_EQ(integralMagnitude(integral), static_cast<std::uint64_t>(value)) << value;
+        ASSERT_EQ(integralMagnitude(negate(integral)), static_cast<std::uint64_t>(value)) << value;
+    }
 }
 
 }  // namespace
