@@ -36,11 +36,12 @@ constexpr Extended fromDouble(double value) {
 }
 
 constexpr double toDouble(Extended x) {
-    const std::uint64_t sign = signBit(x) ? doubleSignBit : 0;
-    if (isNaN(x)) {
-        return std::bit_cast<double>(sign | doubleInfinityBits | doubleQuietBit |
-                                     ((x.significand >> doubleSignificandShift) & doubleFractionMask));
+    if (!hasValue(x)) {
+        const Extended nan = resultWithoutValue(x);
+        return std::bit_cast<double>((signBit(nan) ? doubleSignBit : 0) | doubleInfinityBits | doubleQuietBit |
+                                     ((nan.significand >> doubleSignificandShift) & doubleFractionMask));
     }
+    const std::uint64_t sign = signBit(x) ? doubleSignBit : 0;
     if (isInfinite(x)) return std::bit_cast<double>(sign | doubleInfinityBits);
     if (x.significand == 0) return std::bit_cast<double>(sign);
     const PositiveNormal u = unpack(x).magnitude;
@@ -71,7 +72,7 @@ constexpr double toDouble(Extended x) {
 }
 
 constexpr Extended add(Extended a, Extended b, Rounding rounding) {
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    if (!hasValue(a) || !hasValue(b)) return resultWithoutValue(a, b);
     if (isInfinite(a) || isInfinite(b)) {
         if (isInfinite(a) && isInfinite(b) && signBit(a) != signBit(b)) return defaultNaN();
         return isInfinite(a) ? a : b;
@@ -114,11 +115,11 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
 }
 
 constexpr Extended subtract(Extended a, Extended b, Rounding rounding) {
-    return add(a, isNaN(b) ? b : negate(b), rounding);
+    return add(a, hasValue(b) ? negate(b) : b, rounding);  // a NaN keeps its sign for the rule
 }
 
 constexpr Extended multiply(Extended a, Extended b, Rounding rounding) {
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    if (!hasValue(a) || !hasValue(b)) return resultWithoutValue(a, b);
     const bool negative = signBit(a) != signBit(b);
     if (isInfinite(a) || isInfinite(b)) {
         if (isZero(a) || isZero(b)) return defaultNaN();
@@ -169,7 +170,7 @@ constexpr PositiveNormal unpackIntegerMagnitude(std::int32_t value) {
 }  // namespace detail
 
 constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    if (!hasValue(a) || !hasValue(b)) return resultWithoutValue(a, b);
     const bool negative = signBit(a) != signBit(b);
     if (isInfinite(a)) return isInfinite(b) ? defaultNaN() : infinity(negative);
     if (isInfinite(b)) return zero(negative);
@@ -210,7 +211,7 @@ constexpr std::uint64_t integerSquareRoot(UInt128 n) {
 }  // namespace detail
 
 constexpr Extended squareRoot(Extended a, Rounding rounding) {
-    if (isNaN(a)) return detail::propagateNaN(a);
+    if (!hasValue(a)) return resultWithoutValue(a);
     if (isZero(a)) return a;
     if (signBit(a)) return defaultNaN();
     if (isInfinite(a)) return a;
@@ -230,7 +231,7 @@ constexpr Extended squareRoot(Extended a, Rounding rounding) {
 }
 
 constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
-    if (isNaN(a)) return detail::propagateNaN(a);
+    if (!hasValue(a)) return resultWithoutValue(a);
     if (isInfinite(a) || isZero(a)) return a;
     const Unpacked x = unpack(a);
     const PositiveNormal& m = x.magnitude;
@@ -256,7 +257,7 @@ constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
 }
 
 constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power) {
-    if (isNaN(a)) return detail::propagateNaN(a);
+    if (!hasValue(a)) return resultWithoutValue(a);
     if (isInfinite(a) || isZero(a)) return a;
     const Unpacked x = unpack(a);
     const PositiveNormal& m = x.magnitude;
@@ -274,7 +275,7 @@ constexpr Extended absolute(Extended a) {
 }
 
 constexpr std::uint64_t integralMagnitude(Extended a) {
-    assert(!isNaN(a));
+    assert(hasValue(a));
     if (isInfinite(a)) return UINT64_MAX;
     if (isZero(a)) return 0;
     const PositiveNormal m = unpack(a).magnitude;
@@ -290,26 +291,38 @@ constexpr Extended negate(Extended a) {
 
 namespace detail {
 
-// An integer key whose order is the order of the (non-NaN, canonical) values; both
-// zeros map to 0.
-constexpr __int128 orderKey(Extended x) {
-    const __int128 magnitude = static_cast<__int128>((UInt128{exponentField(x)} << 64) | x.significand);
-    return signBit(x) ? -magnitude : magnitude;
+// The exponent field of a value's scale: a pseudo-denormal has that of the
+// smallest normal, whose value it shares.
+constexpr std::uint32_t scaleField(Extended x) {
+    const std::uint32_t field = exponentField(x);
+    return field == 0 ? static_cast<std::uint32_t>(x.significand >> 63) : field;
 }
 
 }  // namespace detail
 
-constexpr bool isLess(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) < detail::orderKey(b);
+constexpr Ordering compare(Extended a, Extended b) {
+    if (!hasValue(a) || !hasValue(b)) return Ordering::unordered;
+    const std::uint32_t fieldA = detail::scaleField(a);
+    const std::uint32_t fieldB = detail::scaleField(b);
+    const bool zeroA = a.significand == 0;  // with a value, a zero significand is a zero
+    const bool zeroB = b.significand == 0;
+    if (zeroA && zeroB) return Ordering::equal;
+    const bool negativeA = signBit(a) && !zeroA;
+    const bool negativeB = signBit(b) && !zeroB;
+    if (negativeA != negativeB) return negativeA ? Ordering::less : Ordering::greater;
+    // The same sign: magnitudes order like (scale field, significand), and a
+    // negative sign reverses that.
+    if (fieldA == fieldB && a.significand == b.significand) return Ordering::equal;
+    const bool smallerA = fieldA != fieldB ? fieldA < fieldB : a.significand < b.significand;
+    return smallerA != negativeA ? Ordering::less : Ordering::greater;
 }
+
+constexpr bool isLess(Extended a, Extended b) { return compare(a, b) == Ordering::less; }
 constexpr bool isLessEqual(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) <= detail::orderKey(b);
+    const Ordering order = compare(a, b);
+    return order == Ordering::less || order == Ordering::equal;
 }
-constexpr bool isEqual(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) == detail::orderKey(b);
-}
-constexpr bool isGreater(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) > detail::orderKey(b);
-}
+constexpr bool isEqual(Extended a, Extended b) { return compare(a, b) == Ordering::equal; }
+constexpr bool isGreater(Extended a, Extended b) { return compare(a, b) == Ordering::greater; }
 
 }  // namespace zentob::numeric

@@ -48,15 +48,15 @@ constexpr TracedResult evaluateCorrectlyRounded(PositiveNormal x) {
     }
 }
 
-// For finite nonzero x (pseudo-denormals included; unnormals are refused before).
+// For finite nonzero x (pseudo-denormals included; unsupported encodings are refused before).
 constexpr PositiveNormal normalisedPositive(Extended x) {
-    assert(!isInvalidOperand(x) && !signBit(x));
+    assert(hasValue(x) && !signBit(x));
     return unpack(x).magnitude;
 }
 
 template <std::size_t... Ladder>
 constexpr TracedResult log2Traced(Extended x) {
-    if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
+    if (!hasValue(x)) return {resultWithoutValue(x), 0, true};
     if (exponentField(x) == maxExponentField) return {signBit(x) ? defaultNaN() : x, 0, true};
     if (x.significand == 0) return {infinity(true), 0, true};
     if (signBit(x)) return {defaultNaN(), 0, true};
@@ -67,7 +67,7 @@ constexpr TracedResult log2Traced(Extended x) {
 
 template <std::size_t... Ladder>
 constexpr TracedResult exp2Minus1Traced(Extended x) {
-    if (isInvalidOperand(x)) return {defaultNaN(), 0, true};
+    if (!hasValue(x)) return {resultWithoutValue(x), 0, true};
     if (exponentField(x) != maxExponentField && x.significand == 0) return {x, 0, true};  // either zero, as it is
     if (signBit(x) || exponentField(x) == maxExponentField) return {defaultNaN(), 0, true};
     const PositiveNormal normalised = normalisedPositive(x);
@@ -83,8 +83,15 @@ constexpr TracedResult exp2Minus1Traced(Extended x) {
 inline constexpr std::size_t firstLimbs = 2;
 inline constexpr std::size_t fallbackLimbs = 6;
 
-// The program's log2 and 2^x - 1 on that ladder, for the compiler to evaluate
-// where the argument is a constant.
+// The program's log2 and 2^x - 1 on that ladder, correctly rounded (to nearest,
+// ties to even, 64-bit significand): the x87 instructions and the C library's
+// long double functions are not, so neither is used. Constant expressions, so
+// that the compiler evaluates them where the argument is a constant.
+// log2: every positive finite x; -infinity for a zero, +infinity for
+// +infinity, the default NaN for a negative argument.
+// exp2Minus1: 0 <= x <= 0.5, a zero returned as it is; the default NaN for any
+// other argument (negative, above 0.5, infinite).
+// A NaN or unsupported argument follows the rule of extended.hpp.
 constexpr Extended log2OnLadder(Extended x) { return log2Traced<firstLimbs, fallbackLimbs>(x).value; }
 constexpr Extended exp2Minus1OnLadder(Extended x) { return exp2Minus1Traced<firstLimbs, fallbackLimbs>(x).value; }
 

@@ -68,7 +68,7 @@ TEST(ExtendedConstexpr, TableIsUsableAtRunTime) {
     EXPECT_EQ(powersOfTen[19], fromDouble(1e19));  // 10^19 is a double too
 }
 
-TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaN) {
+TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaNAndNaNsComeOutQuieted) {
     const Extended inf = infinity(false);
     const Extended nan = defaultNaN();
     EXPECT_EQ(nan, (Extended{0xFFFF, 0xC000'0000'0000'0000}));
@@ -81,11 +81,13 @@ TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaN) {
     EXPECT_EQ(squareRoot(fromInt32(-1)), nan);
     EXPECT_EQ(squareRoot(negate(inf)), nan);
     EXPECT_EQ(squareRoot(negate(smallestDenormal)), nan);
+    // A signalling NaN comes out quieted, as the x87 unit gives it.
     const Extended signalling{0x7FFF, 0x8000'0000'0000'0001};
-    EXPECT_EQ(roundToIntegral(signalling, Rounding::toNearestEven), nan);
-    EXPECT_EQ(add(signalling, one), nan);
-    EXPECT_EQ(multiply(one, signalling), nan);
-    EXPECT_EQ(scaleByPowerOfTwo(signalling, 3), nan);
+    const Extended quietedSignalling{0x7FFF, 0xC000'0000'0000'0001};
+    EXPECT_EQ(roundToIntegral(signalling, Rounding::toNearestEven), quietedSignalling);
+    EXPECT_EQ(add(signalling, one), quietedSignalling);
+    EXPECT_EQ(multiply(one, signalling), quietedSignalling);
+    EXPECT_EQ(scaleByPowerOfTwo(signalling, 3), quietedSignalling);
     // A pseudo-NaN (integer bit clear) is invalid even with its quiet bit set,
     // as the x87 unit has it: FFFF C000000000000000 for 7FFF 4000000000000001 + 1.
     const Extended pseudoQuiet{0x7FFF, 0x4000'0000'0000'0001};
