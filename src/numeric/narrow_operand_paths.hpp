@@ -77,7 +77,7 @@ constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t expone
 // quotient bits against a divisor below 2^31, and 33 more follow from the
 // remainder; 66 bits or more and the last remainder are all a rounding to 64
 // bits needs. The quotient lies in (2^-31, 2^31), far inside the range.
-constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::uint32_t denominator) {
+constexpr PositiveNormal quotientOfSmallIntegersGeneral(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
     const int shift = detail::leadingZerosOfNonzero(numerator);
@@ -100,7 +100,7 @@ constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::ui
 // by a 64-bit divisor, as divideIntegers forms it: both integers brought up to
 // bit 63, the dividend shifted so that the quotient has exactly 64 bits, and
 // the remainder against half the divisor for the rounding.
-inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32_t denominator) {
+inline PositiveNormal quotientOfSmallIntegersFast(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
     const int numeratorShift = detail::leadingZerosOfNonzero(numerator);
@@ -132,9 +132,9 @@ inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32
 // The quotient the fastest way this processor offers.
 inline PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::uint32_t denominator) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    return quotientByOneDivision(numerator, denominator);
+    return quotientOfSmallIntegersFast(numerator, denominator);
 #else
-    return quotientByTwoDivisions(numerator, denominator);
+    return quotientOfSmallIntegersGeneral(numerator, denominator);
 #endif
 }
 

@@ -125,22 +125,25 @@ void checkOperation(Operation op, std::uint64_t seed) {
 #if ZENTOB_HAVE_X87
 #define ZENTOB_REQUIRE_X87() (void)0
 #else
-#define ZENTOB_REQUIRE_X87() GTEST_SKIP() << "this host has no x87 unit to compare with; the reference runs on x86 hosts"
+#define ZENTOB_REQUIRE_X87() GTEST_SKIP() << "no x87 unit on this host to compare with (x86 only)"
 #endif
 
 TEST(ExtendedX87, TheReferenceIsTheUnitInEachRoundingMode) {
     ZENTOB_REQUIRE_X87();
 #if ZENTOB_HAVE_X87
     // 1/3 to nearest and cut; 1 - 2^-70 in each mode; the operands in order.
-    EXPECT_EQ(x87::divide(fromInt32(1), fromInt32(3), Rounding::toNearestEven), (Extended{0x3FFD, 0xAAAA'AAAA'AAAA'AAAB}));
-    EXPECT_EQ(x87::divide(fromInt32(1), fromInt32(3), Rounding::towardZero), (Extended{0x3FFD, 0xAAAA'AAAA'AAAA'AAAA}));
-    const Extended tiny = scaleByPowerOfTwo(fromInt32(1), -70);
-    EXPECT_EQ(x87::subtract(fromInt32(1), tiny, Rounding::toNearestEven), fromInt32(1));
-    EXPECT_EQ(x87::subtract(fromInt32(1), tiny, Rounding::towardZero), (Extended{0x3FFE, 0xFFFF'FFFF'FFFF'FFFF}));
-    EXPECT_EQ(x87::subtract(fromInt32(1), tiny, Rounding::towardMinusInfinity), (Extended{0x3FFE, 0xFFFF'FFFF'FFFF'FFFF}));
-    EXPECT_EQ(x87::add(negate(fromInt32(1)), tiny, Rounding::towardMinusInfinity), negate(fromInt32(1)));
-    EXPECT_EQ(x87::subtract(fromInt32(1), fromInt32(3), Rounding::toNearestEven), fromInt32(-2));
-    EXPECT_EQ(x87::divide(fromInt32(6), fromInt32(3), Rounding::toNearestEven), fromInt32(2));
+    const Extended one = fromInt32(1);
+    const Extended three = fromInt32(3);
+    const Extended belowOne{0x3FFE, 0xFFFF'FFFF'FFFF'FFFF};
+    EXPECT_EQ(x87::divide(one, three, Rounding::toNearestEven), (Extended{0x3FFD, 0xAAAA'AAAA'AAAA'AAAB}));
+    EXPECT_EQ(x87::divide(one, three, Rounding::towardZero), (Extended{0x3FFD, 0xAAAA'AAAA'AAAA'AAAA}));
+    const Extended tiny = scaleByPowerOfTwo(one, -70);
+    EXPECT_EQ(x87::subtract(one, tiny, Rounding::toNearestEven), one);
+    EXPECT_EQ(x87::subtract(one, tiny, Rounding::towardZero), belowOne);
+    EXPECT_EQ(x87::subtract(one, tiny, Rounding::towardMinusInfinity), belowOne);
+    EXPECT_EQ(x87::add(negate(one), tiny, Rounding::towardMinusInfinity), negate(one));
+    EXPECT_EQ(x87::subtract(one, three, Rounding::toNearestEven), fromInt32(-2));
+    EXPECT_EQ(x87::divide(fromInt32(6), three, Rounding::toNearestEven), fromInt32(2));
     EXPECT_EQ(x87::scale(fromInt32(3), 4), fromInt32(48));
     EXPECT_EQ(x87::compare(fromInt32(1), fromInt32(2)), Ordering::less);
     EXPECT_EQ(x87::compare(fromInt32(2), fromInt32(1)), Ordering::greater);
