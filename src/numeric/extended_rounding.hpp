@@ -14,9 +14,14 @@ constexpr UnroundedValue widen(const Unpacked& u) {
     return UnroundedValue{u.negative, u.magnitude.exponent, u.magnitude.significand, 0, false};
 }
 
-// The rounding rule shared by every rounding of the library: given the last kept bit,
-// the first dropped bit (half) and whether any bit below it is set (rest), whether
-// the kept magnitude is to be incremented.
+// The rounding rule of the library: given the last kept bit, the first dropped
+// bit (half) and whether any bit below it is set (rest), whether the kept
+// magnitude is to be incremented. Every rounding to an extended or a double
+// decides by it: roundAndPack, toDouble, roundToIntegral, and the shortcuts of
+// narrow_operand_paths.hpp (with the mode a constant, the compiler keeps only
+// its case). The one exception there is the quotient by one division, whose
+// remainder is compared with half the divisor alone: such a quotient never
+// lies halfway, as its comment proves.
 constexpr bool roundsUp(bool lastKeptBit, bool half, bool rest, bool negative, Rounding rounding) {
     switch (rounding) {
         case Rounding::toNearestEven: return half && (rest || lastKeptBit);

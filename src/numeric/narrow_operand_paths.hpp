@@ -51,7 +51,7 @@ constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, st
     exponent -= leading;
     const bool half = (dropped >> 63) != 0;
     const bool rest = (dropped << 1) != 0 || sticky;
-    if (half && (rest || (significand & 1) != 0)) {
+    if (roundsUp((significand & 1) != 0, half, rest, false, Rounding::toNearestEven)) {
         ++significand;
         if (significand == 0) {  // carried out of the top
             significand = std::uint64_t{1} << 63;
@@ -189,7 +189,11 @@ constexpr std::uint64_t truncatedDoubleBits(const PositiveNormal& x) {
 // even, one step above the truncated one: the first dropped bit set, and
 // either another dropped bit set or the last kept bit odd.
 constexpr bool roundsUpToDouble(const PositiveNormal& x) {
-    return (x.significand & 0x400) != 0 && (x.significand & 0xBFF) != 0;
+    constexpr int dropped = doubleSignificandShift;
+    const bool lastKept = ((x.significand >> dropped) & 1) != 0;
+    const bool half = ((x.significand >> (dropped - 1)) & 1) != 0;
+    const bool rest = (x.significand & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+    return detail::roundsUp(lastKept, half, rest, false, Rounding::toNearestEven);
 }
 
 // A value well inside the double's normal range, rounded to a double to
