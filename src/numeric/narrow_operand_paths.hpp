@@ -17,7 +17,8 @@
 
 namespace zentob::numeric {
 
-// A signed normal value, or zero.
+// A difference: a sign beside a normalised magnitude, or a zero, which is
+// what sets it apart from Unpacked (never zero).
 struct SignedNormal {
     bool negative = false;
     bool zero = false;
