@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, ExtendedX87Operation,
 // every binary operation in every rounding mode, both orders, and every one
 // through the unary operations, the scaling, the conversion to double and the
 // comparisons.
+#if ZENTOB_HAVE_X87
 std::vector<Extended> everyEncodingClass() {
     std::vector<Extended> encodings = {
         Extended{0x7FFF, 0xC000'0000'0000'0000}, Extended{0xFFFF, 0xC000'0000'0000'0000},  // default NaN and +
@@ -213,6 +214,7 @@ std::vector<Extended> everyEncodingClass() {
     };
     return encodings;
 }
+#endif
 
 TEST(ExtendedX87, EveryEncodingClassInEveryOperation) {
     ZENTOB_REQUIRE_X87();
