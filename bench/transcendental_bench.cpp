@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "numeric/transcendental.hpp"
 #include "numeric/transcendental_evaluation.hpp"
 
 namespace zentob::numeric {
@@ -32,29 +31,34 @@ std::vector<Extended> spreadExp2Minus1Arguments() {
     return arguments;
 }
 
+// Out of line, as the program's run-time evaluation calls them, and so that no
+// constant argument is evaluated by the compiler.
+[[gnu::noinline]] Extended log2OutOfLine(Extended x) { return log2OnLadder(x); }
+[[gnu::noinline]] Extended exp2Minus1OutOfLine(Extended x) { return exp2Minus1OnLadder(x); }
+
 void log2OfPi(benchmark::State& state) {
     const Extended pi = normalExtended(0xC90FDAA22168C235, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(log2(pi));
+    for (auto _ : state) benchmark::DoNotOptimize(log2OutOfLine(pi));
 }
 BENCHMARK(log2OfPi);
 
 void log2Spread(benchmark::State& state) {
     const auto arguments = spreadLog2Arguments();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(log2(arguments[i++ % arguments.size()]));
+    for (auto _ : state) benchmark::DoNotOptimize(log2OutOfLine(arguments[i++ % arguments.size()]));
 }
 BENCHMARK(log2Spread);
 
 void exp2Minus1Spread(benchmark::State& state) {
     const auto arguments = spreadExp2Minus1Arguments();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(exp2Minus1(arguments[i++ % arguments.size()]));
+    for (auto _ : state) benchmark::DoNotOptimize(exp2Minus1OutOfLine(arguments[i++ % arguments.size()]));
 }
 BENCHMARK(exp2Minus1Spread);
 
 void exp2Minus1Tiny(benchmark::State& state) {
     const Extended tiny = normalExtended(0xA000000000000000, -16000);
-    for (auto _ : state) benchmark::DoNotOptimize(exp2Minus1(tiny));
+    for (auto _ : state) benchmark::DoNotOptimize(exp2Minus1OutOfLine(tiny));
 }
 BENCHMARK(exp2Minus1Tiny);
 

@@ -18,6 +18,7 @@ all_targets=(
   fuzz_message_file:message_file
   fuzz_record_length_option:record_length_option
   fuzz_real_field:real_field
+  fuzz_extended_x87:extended_x87
 )
 selected=()
 for entry in "${all_targets[@]}"; do

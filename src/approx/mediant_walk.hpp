@@ -153,14 +153,13 @@ class CandidateMeasure {
 public:
     explicit CandidateMeasure(double target)
         : target_(numeric::fromDouble(target)),
-          narrowTarget_(target > 0x1p-1022 && target <= 0x1.fffffffffffffp1023),
+          narrowTarget_(numeric::isPositiveNormal(target)),
           farTestApplies_(target >= 0x1p-500 && target <= 0x1p500),
           everyQuotientClose_(target >= 0x1p-32 && target < 0x1p31) {
         targetDouble_ = target;
         if (narrowTarget_) unpackedTarget_ = numeric::unpackPositiveNormal(target);
         if (farTestApplies_) {
-            constexpr std::uint64_t lowBits = (std::uint64_t{1} << 31) - 1;
-            targetHigh_ = std::bit_cast<double>(std::bit_cast<std::uint64_t>(target) & ~lowBits);
+            targetHigh_ = numeric::leadingBitsOf(target, 22);
             targetLow_ = target - targetHigh_;  // exact: both lie in [t / 2, t]
             targetMargin_ = target * 0x1p-62;
         }

@@ -19,14 +19,11 @@ constexpr std::int32_t powerOfTwoBound = 1 << 20;
 // An integral extended value as a power of two for scaling, clamped to the range
 // where scaling still means something.
 constexpr std::int32_t integralToScale(Extended integral) {
-    if (numeric::isNaN(integral) || numeric::isZero(integral)) return 0;
-    const bool negative = numeric::signBit(integral);
-    if (numeric::isInfinite(integral)) return negative ? -powerOfTwoBound : powerOfTwoBound;
-    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
-    assert(exponent >= 0);  // a nonzero integral value is at least 1
-    if (exponent >= 20) return negative ? -powerOfTwoBound : powerOfTwoBound;
-    const auto magnitude = static_cast<std::int32_t>(integral.significand >> (63 - exponent));
-    return negative ? -magnitude : magnitude;
+    if (numeric::isNaN(integral)) return 0;
+    const std::uint64_t magnitude = numeric::integralMagnitude(integral);
+    const auto scale =
+        magnitude < std::uint64_t{powerOfTwoBound} ? static_cast<std::int32_t>(magnitude) : powerOfTwoBound;
+    return numeric::signBit(integral) ? -scale : scale;
 }
 
 // 2^y: the integer part k toward minus infinity, then (2^(f/2))^2 for the

@@ -29,19 +29,6 @@
 namespace zentob::console {
 namespace {
 
-using numeric::doubleInfinityBits;
-using numeric::doubleSignBit;
-
-// |value| as a normalised 64-bit binary magnitude; value finite and nonzero.
-BinaryMagnitude magnitudeOf(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value) & ~doubleSignBit;
-    if ((bits >> 52) == 0) {  // subnormal: 0.fraction * 2^-1022
-        const int shift = std::countl_zero(bits);
-        return {-1022 - (shift - 11), bits << shift};
-    }
-    return numeric::unpackPositiveNormal(std::bit_cast<double>(bits));
-}
-
 // floor(log10 a), found by exact comparison with the powers of ten. With a in
 // [2^e, 2^(e + 1)), log10 a lies in [e log10 2, (e + 1) log10 2), an interval
 // shorter than one, so floor(log10 a) is k = floor(e log10 2) or k + 1, and
@@ -76,7 +63,7 @@ constexpr int scalePower(BinaryMagnitude a) {
 }
 
 numeric::Extended extendedMagnitude(double value) {
-    return numeric::fromDouble(std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & ~doubleSignBit));
+    return numeric::fromDouble(std::bit_cast<double>(numeric::magnitudeBits(value)));
 }
 
 // Steps 3 and 4 in the general extended arithmetic.
@@ -88,16 +75,7 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
     } else if (n < 0) {
         y = numeric::divide(a, binaryPoweredTens[static_cast<std::size_t>(-n)], Rounding::towardZero);
     }
-    const numeric::Extended integral = numeric::roundToIntegral(y, Rounding::toNearestEven);
-    // Below 2^64 and integral, so the significand shifted down is the integer.
-    const int exponent = numeric::exponentField(integral) - numeric::extendedExponentBias;
-    if (integral.significand == 0 || exponent < 0) {
-        return 0;
-    }
-    if (exponent > 63) {
-        return UINT64_MAX;
-    }
-    return integral.significand >> (63 - exponent);
+    return numeric::integralMagnitude(numeric::roundToIntegral(y, Rounding::toNearestEven));
 }
 
 }  // namespace
@@ -105,12 +83,12 @@ std::uint64_t scaledByGeneralArithmetic(const numeric::Extended& a, int n) {
 // Steps 1 to 6 with the comparisons and the general arithmetic. Out of line:
 // decimalDigits18 reaches it only for the values the table leaves out.
 [[gnu::noinline]] ScaledDecimal decimalDigits18General(double value) {
-    const std::uint64_t magnitudeBits = std::bit_cast<std::uint64_t>(value) & ~doubleSignBit;
-    if (magnitudeBits == 0 || magnitudeBits >= doubleInfinityBits) {
+    const std::uint64_t magnitudeBits = numeric::magnitudeBits(value);
+    if (magnitudeBits == 0 || magnitudeBits >= numeric::doubleInfinityBits) {
         return {};  // zero; non-finite values have no digits and get zero's
     }
     const numeric::Extended a = extendedMagnitude(value);
-    int n = scalePower(magnitudeOf(value));
+    int n = scalePower(numeric::unpackMagnitude(value));
     std::uint64_t digits = scaledByGeneralArithmetic(a, n);
     if (digits >= eighteenDigitLimit) {  // step 5
         --n;
@@ -176,8 +154,7 @@ constexpr ScalingStep scalingStep(int exponent, int n) {
     return step;
 }
 
-inline constexpr unsigned exponentFieldCount = 2048;
-inline constexpr int doubleExponentBias = 1023;
+inline constexpr unsigned exponentFieldCount = numeric::doubleMaxExponentField + 1;
 
 // By exponent field: the threshold, and the steps for order k then k + 1,
 // found from twice the field, which the double's bits give in one shift.
@@ -191,7 +168,7 @@ constexpr auto buildScalingChoices() {
     // Field 0 (zero and the subnormals) and the last (the non-finite values)
     // keep steps of factor and shift zero: the general path takes them.
     for (unsigned field = 1; field + 1 < exponentFieldCount; ++field) {
-        const int e = static_cast<int>(field) - doubleExponentBias;
+        const int e = static_cast<int>(field) - numeric::doubleExponentBias;
         const int order = lowerOrderOfExponent(e);
         const int power = scalePowerOfOrder(order, false);
         int powerAbove = power;  // unless some significand reaches 10^(k + 1)
@@ -212,8 +189,9 @@ inline constexpr auto scalingChoices = buildScalingChoices();
 
 bool decimalDigits18Fast(double value, ScaledDecimal& decimal) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const std::size_t twiceField = static_cast<std::size_t>(bits >> 51) & (2 * exponentFieldCount - 2);
-    const std::uint64_t significand = (bits << 11) | (std::uint64_t{1} << 63);
+    const std::size_t twiceField =
+        static_cast<std::size_t>(bits >> (numeric::doubleFractionBits - 1)) & (2 * exponentFieldCount - 2);
+    const std::uint64_t significand = (bits << numeric::doubleSignificandShift) | numeric::integerBit;
     const std::size_t choice = twiceField + (significand >= scalingChoices.thresholds[twiceField / 2] ? 1 : 0);
     const ScalingStep& step = scalingChoices.steps[choice];
     const numeric::UInt128 product = numeric::UInt128{significand} * step.factor;

@@ -8,6 +8,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numeric/ieee_double.hpp"
+
 namespace zentob::numeric {
 
 enum class Rounding : std::uint8_t { toNearestEven, towardZero, towardMinusInfinity };
@@ -35,48 +37,55 @@ inline constexpr std::int32_t minNormalExponent = 1 - extendedExponentBias;  // 
 
 constexpr std::uint16_t exponentField(Extended x) { return x.signExponent & exponentMask; }
 
-// Of the IEEE double, which values are converted to and from: the sign bit,
-// and the bits of +infinity, below which every finite magnitude lies.
-inline constexpr std::uint64_t doubleSignBit = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t doubleInfinityBits = 0x7FF0'0000'0000'0000;
+// Every encoding, read as the x87 unit (387 and later) reads it: one rule, which
+// every operation, comparison and conversion of the library follows, through
+// hasValue, resultWithoutValue and compare below.
+// - Unsupported encodings, which the unit never produces: pseudo-NaNs and
+//   pseudo-infinities (top exponent, integer bit clear), unnormals and
+//   pseudo-zeros (any other nonzero exponent, integer bit clear). An operation
+//   with one among its operands is invalid and gives the default NaN, whatever
+//   the other operand; a comparison with one is unordered.
+// - NaNs (top exponent, integer bit set, fraction nonzero): an operation gives
+//   its NaN operand quieted (quiet bit set, sign and payload kept); of two, the
+//   one with the larger significand, which makes a quiet one win over a
+//   signalling one, and of two with the same significand the positive one,
+//   whatever the order of the operands. A comparison with one is unordered.
+// - Pseudo-denormals (zero exponent, integer bit set): read by their value,
+//   which is that of the normal with exponent field 1 and the same significand.
+// - Everything else (zeros, denormals, normals, infinities): read by its value.
+// The program itself never forms the first or the third; the rule is there so
+// that no encoding is left to chance.
+constexpr bool isUnsupported(Extended x) { return exponentField(x) != 0 && (x.significand & integerBit) == 0; }
 
-// NaNs: the arithmetic passes a quiet NaN operand on (of two, the one with the
-// larger significand) and turns a signalling one into the default NaN, as the
-// x87 unit does; log2 and exp2Minus1 answer every NaN with the default NaN.
-//
-// Encodings the x87 unit itself never produces, and what each part of the
-// library makes of them:
-// - pseudo-NaNs and pseudo-infinities (top exponent, integer bit clear): invalid
-//   operands everywhere; the arithmetic treats them as signalling NaNs, so they
-//   give the default NaN.
-// - unnormals (nonzero exponent, integer bit clear): the arithmetic reads them
-//   by their value, as unpack does, where the x87 unit would refuse them; log2
-//   and exp2Minus1 refuse them, as they refuse every NaN, with the default NaN
-//   (isInvalidOperand). A pseudo-zero (nonzero exponent, zero significand) has
-//   no value to read: unpack asserts against it. No operation ever forms either.
-// - pseudo-denormals (zero exponent, integer bit set): read by their value
-//   everywhere.
-constexpr bool isInvalidOperand(Extended x) {
-    const unsigned field = exponentField(x);
-    if (field == maxExponentField) return x.significand != integerBit;
-    return field != 0 && (x.significand & integerBit) == 0;
+// Whether an operation computes with x by its value: neither a NaN nor unsupported.
+constexpr bool hasValue(Extended x) {
+    if ((x.significand & integerBit) == 0) return exponentField(x) == 0;  // zeros and denormals
+    return exponentField(x) != maxExponentField || x.significand == integerBit;
 }
 
-// A finite nonzero value as sign, unbiased exponent and normalised significand
-// (bit 63 set): its value is significand * 2^(exponent - 63).
+// The result of an operation some operand of which has no value (the rule above).
+constexpr Extended resultWithoutValue(Extended a, Extended b);
+constexpr Extended resultWithoutValue(Extended a);
+
+enum class Ordering : std::uint8_t { less, equal, greater, unordered };
+
+// The order of two encodings by their values; unordered with a NaN or an
+// unsupported encoding; +0 equals -0.
+constexpr Ordering compare(Extended a, Extended b);
+
+// A finite nonzero value as its sign and its magnitude, normalised.
 struct Unpacked {
-    bool negative;
-    std::int32_t exponent;
-    std::uint64_t significand;
+    bool negative = false;
+    PositiveNormal magnitude;
 };
 
 constexpr Unpacked unpack(Extended x) {
-    assert(exponentField(x) != maxExponentField && x.significand != 0);  // finite, nonzero
+    assert(hasValue(x) && exponentField(x) != maxExponentField && x.significand != 0);  // finite, nonzero
     const bool negative = (x.signExponent & signMask) != 0;
     const std::int32_t field = exponentField(x);
     const int shift = std::countl_zero(x.significand);
     const std::int32_t exponent = (field == 0 ? minNormalExponent : field - extendedExponentBias) - shift;
-    return Unpacked{negative, exponent, x.significand << shift};
+    return Unpacked{negative, PositiveNormal{exponent, x.significand << shift}};
 }
 
 // An exact or sticky-carrying intermediate result, handed to roundAndPack.
@@ -122,9 +131,12 @@ constexpr Extended squareRoot(Extended a, Rounding rounding = Rounding::toNeares
 constexpr Extended roundToIntegral(Extended a, Rounding rounding);
 constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power);  // exact while in range
 constexpr Extended absolute(Extended a);
+// |a| of an integral value (one with a value) as an integer: exact below 2^64, 2^64 - 1
+// from there on and for the infinities.
+constexpr std::uint64_t integralMagnitude(Extended a);
 constexpr Extended negate(Extended a);
 
-// Exact comparisons; NaN is unordered, so every one of them is false with a NaN.
+// Exact comparisons, by compare: every one of them is false when unordered.
 constexpr bool isLess(Extended a, Extended b);
 constexpr bool isLessEqual(Extended a, Extended b);
 constexpr bool isEqual(Extended a, Extended b);  // +0 equals -0

@@ -21,36 +21,34 @@ constexpr Extended fromInt32(std::int32_t value) {
 }
 
 constexpr Extended fromDouble(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const std::int32_t field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & 0x000F'FFFF'FFFF'FFFF;
-    if (field == 0x7FF) {
-        if (fraction == 0) return infinity(negative);
-        return Extended{static_cast<std::uint16_t>((negative ? signMask : 0) | maxExponentField),
-                        integerBit | quietBit | (fraction << 11)};
+    const DoubleFields fields = doubleFields(value);
+    if (fields.exponentField == doubleMaxExponentField) {
+        if (fields.fraction == 0) return infinity(fields.negative);
+        return Extended{static_cast<std::uint16_t>((fields.negative ? signMask : 0) | maxExponentField),
+                        integerBit | quietBit | (fields.fraction << doubleSignificandShift)};
     }
-    if (field == 0) {
-        // fraction * 2^-1074 = low * 2^(exponent - 127)
-        return roundAndPack(UnroundedValue{negative, 127 - 1074, 0, fraction, false}, Rounding::toNearestEven);
-    }
-    // (2^52 + fraction) * 2^(field - 1075)
-    return roundAndPack(UnroundedValue{negative, 127 + field - 1075, 0, fraction | (std::uint64_t{1} << 52), false},
-                        Rounding::toNearestEven);
+    const std::int32_t field = static_cast<std::int32_t>(fields.exponentField);
+    // A normal double is (2^52 + fraction) * 2^(field - bias - 52), a subnormal
+    // one fraction * 2^(1 - bias - 52); either is low * 2^(exponent - 127).
+    const std::uint64_t significand = field == 0 ? fields.fraction : fields.fraction | doubleIntegerBit;
+    const std::int32_t scale = (field == 0 ? 1 : field) - doubleExponentBias - doubleFractionBits;
+    return roundAndPack(UnroundedValue{fields.negative, 127 + scale, 0, significand, false}, Rounding::toNearestEven);
 }
 
 constexpr double toDouble(Extended x) {
-    const std::uint64_t sign = signBit(x) ? doubleSignBit : 0;
-    if (isNaN(x)) {
-        return std::bit_cast<double>(sign | 0x7FF8'0000'0000'0000 | ((x.significand >> 11) & 0x000F'FFFF'FFFF'FFFF));
+    if (!hasValue(x)) {
+        const Extended nan = resultWithoutValue(x);
+        return std::bit_cast<double>((signBit(nan) ? doubleSignBit : 0) | doubleInfinityBits | doubleQuietBit |
+                                     ((nan.significand >> doubleSignificandShift) & doubleFractionMask));
     }
+    const std::uint64_t sign = signBit(x) ? doubleSignBit : 0;
     if (isInfinite(x)) return std::bit_cast<double>(sign | doubleInfinityBits);
     if (x.significand == 0) return std::bit_cast<double>(sign);
-    const Unpacked u = unpack(x);
-    const std::int64_t biased = std::int64_t{u.exponent} + 1023;
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | doubleInfinityBits);
+    const PositiveNormal u = unpack(x).magnitude;
+    const std::int64_t biased = std::int64_t{u.exponent} + doubleExponentBias;
+    if (biased >= doubleMaxExponentField) return std::bit_cast<double>(sign | doubleInfinityBits);
     // Keep 53 bits for a normal double, fewer for a subnormal one.
-    const std::int64_t shift = 11 + (biased >= 1 ? 0 : 1 - biased);
+    const std::int64_t shift = doubleSignificandShift + (biased >= 1 ? 0 : 1 - biased);
     std::uint64_t kept = 0;
     bool half = false;
     bool rest = false;
@@ -68,13 +66,13 @@ constexpr double toDouble(Extended x) {
     // A normal result carries its integer bit into the exponent field (so does a
     // carry out of the significand); a subnormal one that rounds up to 2^52 becomes
     // the smallest normal in the same way.
-    const std::uint64_t magnitude = (biased >= 1 ? static_cast<std::uint64_t>(biased - 1) << 52 : 0) + kept;
+    const std::uint64_t magnitude = (biased >= 1 ? static_cast<std::uint64_t>(biased - 1) << doubleFractionBits : 0) + kept;
     if (magnitude >= doubleInfinityBits) return std::bit_cast<double>(sign | doubleInfinityBits);
     return std::bit_cast<double>(sign | magnitude);
 }
 
 constexpr Extended add(Extended a, Extended b, Rounding rounding) {
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    if (!hasValue(a) || !hasValue(b)) return resultWithoutValue(a, b);
     if (isInfinite(a) || isInfinite(b)) {
         if (isInfinite(a) && isInfinite(b) && signBit(a) != signBit(b)) return defaultNaN();
         return isInfinite(a) ? a : b;
@@ -90,17 +88,19 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
 
     Unpacked x = unpack(a);
     Unpacked y = unpack(b);
-    if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
+    if (x.magnitude < y.magnitude) {
         const Unpacked t = x;
         x = y;
         y = t;
     }
     // |x| >= |y|. Both significands start at bit 126, leaving room for a carry.
-    const UInt128 larger = UInt128{x.significand} << 63;
+    const PositiveNormal& xm = x.magnitude;
+    const PositiveNormal& ym = y.magnitude;
+    const UInt128 larger = UInt128{xm.significand} << 63;
     bool sticky = false;
-    const std::int64_t distance = std::int64_t{x.exponent} - y.exponent;
-    const UInt128 smaller = distance == 0 ? UInt128{y.significand} << 63
-                                       : detail::shiftRightJamming(UInt128{y.significand} << 63, distance, sticky);
+    const std::int64_t distance = std::int64_t{xm.exponent} - ym.exponent;
+    const UInt128 smaller = distance == 0 ? UInt128{ym.significand} << 63
+                                          : detail::shiftRightJamming(UInt128{ym.significand} << 63, distance, sticky);
     UInt128 sum = 0;
     if (x.negative == y.negative) {
         sum = larger + smaller;
@@ -109,25 +109,25 @@ constexpr Extended add(Extended a, Extended b, Rounding rounding) {
         sum = larger - smaller - (sticky ? 1 : 0);
         if (sum == 0 && !sticky) return zero(rounding == Rounding::towardMinusInfinity);
     }
-    return roundAndPack(UnroundedValue{x.negative, x.exponent + 1, static_cast<std::uint64_t>(sum >> 64),
+    return roundAndPack(UnroundedValue{x.negative, xm.exponent + 1, static_cast<std::uint64_t>(sum >> 64),
                                   static_cast<std::uint64_t>(sum), sticky},
                         rounding);
 }
 
 constexpr Extended subtract(Extended a, Extended b, Rounding rounding) {
-    return add(a, isNaN(b) ? b : negate(b), rounding);
+    return add(a, hasValue(b) ? negate(b) : b, rounding);  // a NaN keeps its sign for the rule
 }
 
 constexpr Extended multiply(Extended a, Extended b, Rounding rounding) {
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    if (!hasValue(a) || !hasValue(b)) return resultWithoutValue(a, b);
     const bool negative = signBit(a) != signBit(b);
     if (isInfinite(a) || isInfinite(b)) {
         if (isZero(a) || isZero(b)) return defaultNaN();
         return infinity(negative);
     }
     if (isZero(a) || isZero(b)) return zero(negative);
-    const Unpacked x = unpack(a);
-    const Unpacked y = unpack(b);
+    const PositiveNormal x = unpack(a).magnitude;
+    const PositiveNormal y = unpack(b).magnitude;
     const UInt128 product = UInt128{x.significand} * y.significand;
     // product * 2^(ex + ey - 126) = product * 2^(exponent - 127)
     return roundAndPack(UnroundedValue{negative, x.exponent + y.exponent + 1, static_cast<std::uint64_t>(product >> 64),
@@ -139,7 +139,7 @@ namespace detail {
 
 // x / y for finite nonzero operands: one 128/64 division, its remainder folded
 // into the round and sticky bits.
-constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool negative, Rounding rounding) {
+constexpr Extended divideUnpacked(const PositiveNormal& x, const PositiveNormal& y, bool negative, Rounding rounding) {
     assert((x.significand & integerBit) != 0 && (y.significand & integerBit) != 0);
     // numerator = x.significand * 2^shift, chosen so that the quotient has exactly 64 bits.
     const int shift = x.significand >= y.significand ? 63 : 64;
@@ -159,29 +159,29 @@ constexpr Extended divideUnpacked(const Unpacked& x, const Unpacked& y, bool neg
     return roundAndPack(UnroundedValue{negative, x.exponent - y.exponent - shift + 63, quotient, below, false}, rounding);
 }
 
-// A nonzero integer as sign, exponent and normalised significand.
-constexpr Unpacked unpackInteger(std::int32_t value) {
+// The magnitude of a nonzero integer, normalised.
+constexpr PositiveNormal unpackIntegerMagnitude(std::int32_t value) {
     const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(std::int64_t{value})
                                               : static_cast<std::uint64_t>(value);
     const int shift = std::countl_zero(magnitude);
-    return Unpacked{value < 0, 63 - shift, magnitude << shift};
+    return PositiveNormal{63 - shift, magnitude << shift};
 }
 
 }  // namespace detail
 
 constexpr Extended divide(Extended a, Extended b, Rounding rounding) {
-    if (isNaN(a) || isNaN(b)) return detail::propagateNaN(a, b);
+    if (!hasValue(a) || !hasValue(b)) return resultWithoutValue(a, b);
     const bool negative = signBit(a) != signBit(b);
     if (isInfinite(a)) return isInfinite(b) ? defaultNaN() : infinity(negative);
     if (isInfinite(b)) return zero(negative);
     if (isZero(b)) return isZero(a) ? defaultNaN() : infinity(negative);
     if (isZero(a)) return zero(negative);
-    return detail::divideUnpacked(unpack(a), unpack(b), negative, rounding);
+    return detail::divideUnpacked(unpack(a).magnitude, unpack(b).magnitude, negative, rounding);
 }
 
 constexpr Extended divideIntegers(std::int32_t numerator, std::int32_t denominator, Rounding rounding) {
     if (numerator == 0 || denominator == 0) return divide(fromInt32(numerator), fromInt32(denominator), rounding);
-    return detail::divideUnpacked(detail::unpackInteger(numerator), detail::unpackInteger(denominator),
+    return detail::divideUnpacked(detail::unpackIntegerMagnitude(numerator), detail::unpackIntegerMagnitude(denominator),
                                   (numerator < 0) != (denominator < 0), rounding);
 }
 
@@ -211,11 +211,11 @@ constexpr std::uint64_t integerSquareRoot(UInt128 n) {
 }  // namespace detail
 
 constexpr Extended squareRoot(Extended a, Rounding rounding) {
-    if (isNaN(a)) return detail::propagateNaN(a);
+    if (!hasValue(a)) return resultWithoutValue(a);
     if (isZero(a)) return a;
     if (signBit(a)) return defaultNaN();
     if (isInfinite(a)) return a;
-    const Unpacked x = unpack(a);
+    const PositiveNormal x = unpack(a).magnitude;
     // n = significand * 2^shift with exponent - 63 - shift even, n in [2^126, 2^128).
     const int shift = (x.exponent & 1) != 0 ? 64 : 63;
     const UInt128 n = UInt128{x.significand} << shift;
@@ -231,22 +231,23 @@ constexpr Extended squareRoot(Extended a, Rounding rounding) {
 }
 
 constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
-    if (isNaN(a)) return detail::propagateNaN(a);
+    if (!hasValue(a)) return resultWithoutValue(a);
     if (isInfinite(a) || isZero(a)) return a;
     const Unpacked x = unpack(a);
-    if (x.exponent >= 63) return roundAndPack(detail::widen(x), rounding);  // already integral
+    const PositiveNormal& m = x.magnitude;
+    if (m.exponent >= 63) return roundAndPack(detail::widen(x), rounding);  // already integral
     std::uint64_t integer = 0;
     bool half = false;
     bool rest = false;
-    if (x.exponent >= 0) {
-        const int fractionBits = 63 - x.exponent;  // 1 to 63
-        integer = x.significand >> fractionBits;
-        const std::uint64_t fraction = x.significand << (64 - fractionBits);
+    if (m.exponent >= 0) {
+        const int fractionBits = 63 - m.exponent;  // 1 to 63
+        integer = m.significand >> fractionBits;
+        const std::uint64_t fraction = m.significand << (64 - fractionBits);
         half = (fraction >> 63) != 0;
         rest = (fraction << 1) != 0;
-    } else if (x.exponent == -1) {
+    } else if (m.exponent == -1) {
         half = true;
-        rest = (x.significand << 1) != 0;
+        rest = (m.significand << 1) != 0;
     } else {
         rest = true;
     }
@@ -256,20 +257,32 @@ constexpr Extended roundToIntegral(Extended a, Rounding rounding) {
 }
 
 constexpr Extended scaleByPowerOfTwo(Extended a, std::int32_t power) {
-    if (isNaN(a)) return detail::propagateNaN(a);
+    if (!hasValue(a)) return resultWithoutValue(a);
     if (isInfinite(a) || isZero(a)) return a;
     const Unpacked x = unpack(a);
+    const PositiveNormal& m = x.magnitude;
     // Far beyond the range either way; the clamp keeps the sum in 32 bits.
     constexpr std::int64_t limit = 1 << 20;
-    std::int64_t exponent = std::int64_t{x.exponent} + power;
+    std::int64_t exponent = std::int64_t{m.exponent} + power;
     if (exponent > limit) exponent = limit;
     if (exponent < -limit) exponent = -limit;
-    return roundAndPack(UnroundedValue{x.negative, static_cast<std::int32_t>(exponent), x.significand, 0, false},
+    return roundAndPack(UnroundedValue{x.negative, static_cast<std::int32_t>(exponent), m.significand, 0, false},
                         Rounding::toNearestEven);
 }
 
 constexpr Extended absolute(Extended a) {
     return Extended{static_cast<std::uint16_t>(a.signExponent & exponentMask), a.significand};
+}
+
+constexpr std::uint64_t integralMagnitude(Extended a) {
+    assert(hasValue(a));
+    if (isInfinite(a)) return UINT64_MAX;
+    if (isZero(a)) return 0;
+    const PositiveNormal m = unpack(a).magnitude;
+    // Nonzero and integral, so at least 1, and no bit below the binary point.
+    assert(m.exponent >= 0 && (m.exponent >= 63 || ((m.significand << 1) << m.exponent) == 0));
+    if (m.exponent > 63) return UINT64_MAX;
+    return m.significand >> (63 - m.exponent);
 }
 
 constexpr Extended negate(Extended a) {
@@ -278,26 +291,38 @@ constexpr Extended negate(Extended a) {
 
 namespace detail {
 
-// An integer key whose order is the order of the (non-NaN, canonical) values; both
-// zeros map to 0.
-constexpr __int128 orderKey(Extended x) {
-    const __int128 magnitude = static_cast<__int128>((UInt128{exponentField(x)} << 64) | x.significand);
-    return signBit(x) ? -magnitude : magnitude;
+// The exponent field of a value's scale: a pseudo-denormal has that of the
+// smallest normal, whose value it shares.
+constexpr std::uint32_t scaleField(Extended x) {
+    const std::uint32_t field = exponentField(x);
+    return field == 0 ? static_cast<std::uint32_t>(x.significand >> 63) : field;
 }
 
 }  // namespace detail
 
-constexpr bool isLess(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) < detail::orderKey(b);
+constexpr Ordering compare(Extended a, Extended b) {
+    if (!hasValue(a) || !hasValue(b)) return Ordering::unordered;
+    const std::uint32_t fieldA = detail::scaleField(a);
+    const std::uint32_t fieldB = detail::scaleField(b);
+    const bool zeroA = a.significand == 0;  // with a value, a zero significand is a zero
+    const bool zeroB = b.significand == 0;
+    if (zeroA && zeroB) return Ordering::equal;
+    const bool negativeA = signBit(a) && !zeroA;
+    const bool negativeB = signBit(b) && !zeroB;
+    if (negativeA != negativeB) return negativeA ? Ordering::less : Ordering::greater;
+    // The same sign: magnitudes order like (scale field, significand), and a
+    // negative sign reverses that.
+    if (fieldA == fieldB && a.significand == b.significand) return Ordering::equal;
+    const bool smallerA = fieldA != fieldB ? fieldA < fieldB : a.significand < b.significand;
+    return smallerA != negativeA ? Ordering::less : Ordering::greater;
 }
+
+constexpr bool isLess(Extended a, Extended b) { return compare(a, b) == Ordering::less; }
 constexpr bool isLessEqual(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) <= detail::orderKey(b);
+    const Ordering order = compare(a, b);
+    return order == Ordering::less || order == Ordering::equal;
 }
-constexpr bool isEqual(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) == detail::orderKey(b);
-}
-constexpr bool isGreater(Extended a, Extended b) {
-    return !isNaN(a) && !isNaN(b) && detail::orderKey(a) > detail::orderKey(b);
-}
+constexpr bool isEqual(Extended a, Extended b) { return compare(a, b) == Ordering::equal; }
+constexpr bool isGreater(Extended a, Extended b) { return compare(a, b) == Ordering::greater; }
 
 }  // namespace zentob::numeric

@@ -10,33 +10,18 @@ namespace zentob::numeric {
 
 namespace detail {
 
-constexpr bool isSignallingNaN(Extended x) {
-    // Bit 63 clear at the top exponent (pseudo-NaN/pseudo-infinity) is an invalid
-    // operand to the x87 unit; it is treated like a signalling NaN.
-    return isNaN(x) && ((x.significand & integerBit) == 0 || (x.significand & quietBit) == 0);
+constexpr UnroundedValue widen(const Unpacked& u) {
+    return UnroundedValue{u.negative, u.magnitude.exponent, u.magnitude.significand, 0, false};
 }
 
-constexpr Extended quieted(Extended x) { return Extended{x.signExponent, x.significand | integerBit | quietBit}; }
-
-// The result of an operation with at least one NaN operand: the default NaN for a
-// signalling operand, otherwise the quiet NaN operand (of two, the one with the larger
-// significand, and of two with the same significand the positive one, as the x87
-// unit chooses whatever the order of the operands).
-constexpr Extended propagateNaN(Extended a, Extended b) {
-    if (isSignallingNaN(a) || isSignallingNaN(b)) return defaultNaN();
-    if (isNaN(a) && isNaN(b)) {
-        if (a.significand != b.significand) return a.significand > b.significand ? a : b;
-        return signBit(a) ? b : a;
-    }
-    return isNaN(a) ? a : b;
-}
-constexpr Extended propagateNaN(Extended a) { return isSignallingNaN(a) ? defaultNaN() : a; }
-
-constexpr UnroundedValue widen(const Unpacked& u) { return UnroundedValue{u.negative, u.exponent, u.significand, 0, false}; }
-
-// The rounding rule shared by every rounding of the library: given the last kept bit,
-// the first dropped bit (half) and whether any bit below it is set (rest), whether
-// the kept magnitude is to be incremented.
+// The rounding rule of the library: given the last kept bit, the first dropped
+// bit (half) and whether any bit below it is set (rest), whether the kept
+// magnitude is to be incremented. Every rounding to an extended or a double
+// decides by it: roundAndPack, toDouble, roundToIntegral, and the shortcuts of
+// narrow_operand_paths.hpp (with the mode a constant, the compiler keeps only
+// its case). The one exception there is the quotient by one division, whose
+// remainder is compared with half the divisor alone: such a quotient never
+// lies halfway, as its comment proves.
 constexpr bool roundsUp(bool lastKeptBit, bool half, bool rest, bool negative, Rounding rounding) {
     switch (rounding) {
         case Rounding::toNearestEven: return half && (rest || lastKeptBit);
@@ -72,6 +57,20 @@ constexpr Extended infinity(bool negative) {
 }
 constexpr Extended zero(bool negative) { return Extended{static_cast<std::uint16_t>(negative ? signMask : 0), 0}; }
 
+constexpr Extended resultWithoutValue(Extended a, Extended b) {
+    assert(!hasValue(a) || !hasValue(b));
+    if (isUnsupported(a) || isUnsupported(b)) return defaultNaN();
+    Extended chosen = isNaN(a) ? a : b;
+    if (isNaN(a) && isNaN(b)) {
+        if (a.significand != b.significand) chosen = a.significand > b.significand ? a : b;
+        else chosen = signBit(a) ? b : a;
+    }
+    return Extended{chosen.signExponent, chosen.significand | quietBit};
+}
+constexpr Extended resultWithoutValue(Extended a) { return resultWithoutValue(a, a); }
+
+// Pseudo-NaNs and pseudo-infinities count as NaNs here; the rule of
+// extended.hpp sets them apart as unsupported.
 constexpr bool isNaN(Extended x) {
     return exponentField(x) == maxExponentField && x.significand != integerBit;
 }

@@ -11,23 +11,14 @@
 
 #include <bit>
 #include <cassert>
-#include <compare>
 #include <cstdint>
 
 #include "numeric/extended.hpp"
 
 namespace zentob::numeric {
 
-// A positive finite value significand * 2^(exponent - 63), bit 63 of the
-// significand set: the unpacked form of a normal extended real.
-struct PositiveNormal {
-    std::int32_t exponent = 0;
-    std::uint64_t significand = 0;
-
-    friend constexpr auto operator<=>(const PositiveNormal&, const PositiveNormal&) = default;
-};
-
-// A signed normal value, or zero.
+// A difference: a sign beside a normalised magnitude, or a zero, which is
+// what sets it apart from Unpacked (never zero).
 struct SignedNormal {
     bool negative = false;
     bool zero = false;
@@ -61,7 +52,7 @@ constexpr PositiveNormal roundTwoWords(std::uint64_t high, std::uint64_t low, st
     exponent -= leading;
     const bool half = (dropped >> 63) != 0;
     const bool rest = (dropped << 1) != 0 || sticky;
-    if (half && (rest || (significand & 1) != 0)) {
+    if (roundsUp((significand & 1) != 0, half, rest, false, Rounding::toNearestEven)) {
         ++significand;
         if (significand == 0) {  // carried out of the top
             significand = std::uint64_t{1} << 63;
@@ -81,22 +72,13 @@ constexpr PositiveNormal normalised(std::uint64_t magnitude, std::int32_t expone
 
 }  // namespace detail
 
-// A positive normal double, exactly (fromDouble without its special cases).
-constexpr PositiveNormal unpackPositiveNormal(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto field = static_cast<std::int32_t>(bits >> 52);
-    assert(field >= 1 && field <= 0x7FE);  // positive, normal, finite
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    return PositiveNormal{field - 1023, (fraction | (std::uint64_t{1} << 52)) << 11};
-}
-
 // numerator / denominator rounded to 64 bits, for 1 <= numerator, denominator
 // < 2^31: the bits of divideIntegers. Long division in two steps of 64-bit
 // integer division: the numerator brought up to bit 63 gives at least 33
 // quotient bits against a divisor below 2^31, and 33 more follow from the
 // remainder; 66 bits or more and the last remainder are all a rounding to 64
 // bits needs. The quotient lies in (2^-31, 2^31), far inside the range.
-constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::uint32_t denominator) {
+constexpr PositiveNormal quotientOfSmallIntegersGeneral(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
     const int shift = detail::leadingZerosOfNonzero(numerator);
@@ -119,7 +101,7 @@ constexpr PositiveNormal quotientByTwoDivisions(std::uint32_t numerator, std::ui
 // by a 64-bit divisor, as divideIntegers forms it: both integers brought up to
 // bit 63, the dividend shifted so that the quotient has exactly 64 bits, and
 // the remainder against half the divisor for the rounding.
-inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32_t denominator) {
+inline PositiveNormal quotientOfSmallIntegersFast(std::uint32_t numerator, std::uint32_t denominator) {
     assert(numerator >= 1 && numerator < (std::uint32_t{1} << 31));
     assert(denominator >= 1 && denominator < (std::uint32_t{1} << 31));
     const int numeratorShift = detail::leadingZerosOfNonzero(numerator);
@@ -151,9 +133,9 @@ inline PositiveNormal quotientByOneDivision(std::uint32_t numerator, std::uint32
 // The quotient the fastest way this processor offers.
 inline PositiveNormal quotientOfSmallIntegers(std::uint32_t numerator, std::uint32_t denominator) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    return quotientByOneDivision(numerator, denominator);
+    return quotientOfSmallIntegersFast(numerator, denominator);
 #else
-    return quotientByTwoDivisions(numerator, denominator);
+    return quotientOfSmallIntegersGeneral(numerator, denominator);
 #endif
 }
 
@@ -200,14 +182,19 @@ constexpr SignedNormal differenceOfClose(const PositiveNormal& a, const Positive
 // one to the exponent field.
 constexpr std::uint64_t truncatedDoubleBits(const PositiveNormal& x) {
     assert(x.exponent > -1022 && x.exponent < 1023);
-    return (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + (x.significand >> 11);
+    return (static_cast<std::uint64_t>(x.exponent + doubleExponentBias - 1) << doubleFractionBits) +
+           (x.significand >> doubleSignificandShift);
 }
 
 // Whether the 11 bits the truncation drops take the nearest double, ties to
 // even, one step above the truncated one: the first dropped bit set, and
 // either another dropped bit set or the last kept bit odd.
 constexpr bool roundsUpToDouble(const PositiveNormal& x) {
-    return (x.significand & 0x400) != 0 && (x.significand & 0xBFF) != 0;
+    constexpr int dropped = doubleSignificandShift;
+    const bool lastKept = ((x.significand >> dropped) & 1) != 0;
+    const bool half = ((x.significand >> (dropped - 1)) & 1) != 0;
+    const bool rest = (x.significand & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+    return detail::roundsUp(lastKept, half, rest, false, Rounding::toNearestEven);
 }
 
 // A value well inside the double's normal range, rounded to a double to

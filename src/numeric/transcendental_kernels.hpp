@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numeric/positive_normal.hpp"
 #include "numeric/wide_constants.hpp"
 #include "numeric/wide_float.hpp"
 
@@ -20,13 +21,6 @@ namespace zentob::numeric {
 // costing 6 of the p bits.
 inline constexpr std::uint64_t kernelErrorUlps = 64;
 static_assert(kernelErrorUlps >= 16);
-
-// A positive finite extended number split as significand * 2^(exponent - 63),
-// with bit 63 of the significand set (denormals are normalised first).
-struct NormalisedPositive {
-    std::uint64_t significand = 0;
-    std::int32_t exponent = 0;
-};
 
 // How many terms past the first a power series in z needs, when z < 2^-zBits
 // and the k-th term is below z^k / 2^(bitsOfDivisor(1) + ... + bitsOfDivisor(k)),
@@ -63,7 +57,7 @@ constexpr std::int64_t floorLog2(std::int64_t value) {
 // the final addition brings the total to 7.6u relative, i.e. under 16 units of
 // the last place of the approximation.
 template <std::size_t N>
-constexpr WideFloat<N> log2Kernel(NormalisedPositive x) {
+constexpr WideFloat<N> log2Kernel(PositiveNormal x) {
     // The threshold is sqrt(2) * 2^63 rounded up; which side an argument this
     // close to sqrt(2) falls does not matter to the bounds.
     constexpr std::uint64_t sqrtTwoSignificand = 0xB504F333F9DE6485;
@@ -110,7 +104,7 @@ constexpr WideFloat<N> log2Kernel(NormalisedPositive x) {
 // in all, under 12 units of the last place. Nothing here loses relative accuracy
 // for small x, so denormal results come out as accurate as any other.
 template <std::size_t N>
-constexpr WideFloat<N> exp2Minus1Kernel(NormalisedPositive x) {
+constexpr WideFloat<N> exp2Minus1Kernel(PositiveNormal x) {
     const WideFloat<N> argument = wideFromInteger<N>(x.significand, false, x.exponent - 63);
     const WideFloat<N> z = multiply(argument, truncateTo<N>(wideLn2));
 

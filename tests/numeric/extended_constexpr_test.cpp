@@ -4,7 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "numeric/extended.hpp"
 
@@ -66,7 +68,7 @@ TEST(ExtendedConstexpr, TableIsUsableAtRunTime) {
     EXPECT_EQ(powersOfTen[19], fromDouble(1e19));  // 10^19 is a double too
 }
 
-TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaN) {
+TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaNAndNaNsComeOutQuieted) {
     const Extended inf = infinity(false);
     const Extended nan = defaultNaN();
     EXPECT_EQ(nan, (Extended{0xFFFF, 0xC000'0000'0000'0000}));
@@ -79,11 +81,13 @@ TEST(ExtendedSpecials, InvalidOperationsGiveTheDefaultNaN) {
     EXPECT_EQ(squareRoot(fromInt32(-1)), nan);
     EXPECT_EQ(squareRoot(negate(inf)), nan);
     EXPECT_EQ(squareRoot(negate(smallestDenormal)), nan);
+    // A signalling NaN comes out quieted, as the x87 unit gives it.
     const Extended signalling{0x7FFF, 0x8000'0000'0000'0001};
-    EXPECT_EQ(roundToIntegral(signalling, Rounding::toNearestEven), nan);
-    EXPECT_EQ(add(signalling, one), nan);
-    EXPECT_EQ(multiply(one, signalling), nan);
-    EXPECT_EQ(scaleByPowerOfTwo(signalling, 3), nan);
+    const Extended quietedSignalling{0x7FFF, 0xC000'0000'0000'0001};
+    EXPECT_EQ(roundToIntegral(signalling, Rounding::toNearestEven), quietedSignalling);
+    EXPECT_EQ(add(signalling, one), quietedSignalling);
+    EXPECT_EQ(multiply(one, signalling), quietedSignalling);
+    EXPECT_EQ(scaleByPowerOfTwo(signalling, 3), quietedSignalling);
     // A pseudo-NaN (integer bit clear) is invalid even with its quiet bit set,
     // as the x87 unit has it: FFFF C000000000000000 for 7FFF 4000000000000001 + 1.
     const Extended pseudoQuiet{0x7FFF, 0x4000'0000'0000'0001};
@@ -144,6 +148,25 @@ TEST(ExtendedSpecials, ToDouble) {
     EXPECT_EQ(doubleBits(toDouble(Extended{0x43FE, 0xFFFF'FFFF'FFFF'FBFF})), 0x7FEF'FFFF'FFFF'FFFFu);
     // A quiet NaN keeps its sign and the top of its payload.
     EXPECT_EQ(doubleBits(toDouble(Extended{0x7FFF, 0xC000'0000'0000'0800})), 0x7FF8'0000'0000'0001u);
+}
+
+// The integer of an integral value: both zeros, the ends of 64 bits, beyond
+// them and the infinities; then every integral value a double below 2^64
+// cuts to, against the host's own conversion.
+TEST(ExtendedSpecials, IntegralMagnitude) {
+    static_assert(integralMagnitude(zero(true)) == 0 && integralMagnitude(zero(false)) == 0);
+    static_assert(integralMagnitude(fromInt32(-5)) == 5 && integralMagnitude(one) == 1);
+    static_assert(integralMagnitude(Extended{0x403E, 0x8000'0000'0000'0000}) == std::uint64_t{1} << 63);
+    static_assert(integralMagnitude(Extended{0xC03E, 0xFFFF'FFFF'FFFF'FFFF}) == UINT64_MAX);
+    static_assert(integralMagnitude(Extended{0x403F, 0x8000'0000'0000'0000}) == UINT64_MAX);  // 2^64
+    static_assert(integralMagnitude(infinity(true)) == UINT64_MAX);
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 100000; ++i) {
+        const double value = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 64) - 53);
+        const Extended integral = roundToIntegral(fromDouble(value), Rounding::towardZero);
+        ASSERT_EQ(integralMagnitude(integral), static_cast<std::uint64_t>(value)) << value;
+        ASSERT_EQ(integralMagnitude(negate(integral)), static_cast<std::uint64_t>(value)) << value;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Agreement of the software extended real with the x87 unit, bit for bit.
-// Built with -frounding-math -ffp-contract=off (tests/numeric/CMakeLists.txt); every
-// x87 operand passes through a volatile so that nothing is folded at compile time.
+// Agreement of the software extended real with the x87 unit, bit for bit, NaNs
+// included. The unit is reached through x87_unit.hpp; the conversions from
+// double and int32 through long double, built with -frounding-math
+// -ffp-contract=off (tests/numeric/CMakeLists.txt), every operand passing
+// through a volatile so that nothing is folded at compile time.
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -14,12 +16,7 @@
 
 #include "numeric/extended.hpp"
 #include "numeric/extended_test_support.hpp"
-
-#if defined(__x86_64__) || defined(__i386__)
-#define ZENTOB_HAVE_X87 1
-#else
-#define ZENTOB_HAVE_X87 0
-#endif
+#include "numeric/x87_unit.hpp"
 
 namespace zentob::numeric {
 namespace {
@@ -27,7 +24,6 @@ namespace {
 using testing::Operation;
 using testing::OperandGenerator;
 using testing::describe;
-using testing::sameResult;
 
 #if ZENTOB_HAVE_X87
 
@@ -53,62 +49,17 @@ Extended fromNative(long double value) {
     return x;
 }
 
-int nativeMode(Rounding r) {
-    switch (r) {
-        case Rounding::toNearestEven: return FE_TONEAREST;
-        case Rounding::towardZero: return FE_TOWARDZERO;
-        case Rounding::towardMinusInfinity: return FE_DOWNWARD;
-    }
-    return FE_TONEAREST;
-}
-
-// Sets the x87 rounding for the lifetime of the object; every other setting stays
-// as the process starts (64-bit precision, all exceptions masked).
-class NativeRounding {
-public:
-    explicit NativeRounding(Rounding r) { fesetround(nativeMode(r)); }
-    ~NativeRounding() { fesetround(FE_TONEAREST); }
-    NativeRounding(const NativeRounding&) = delete;
-    NativeRounding& operator=(const NativeRounding&) = delete;
-};
-
-// The x87 result of op in the current rounding mode.
-__attribute__((noinline)) Extended native(Operation op, Extended a, Extended b) {
-    volatile long double x = toNative(a);
-    volatile long double y = toNative(b);
-    volatile long double r = 0;
+// The x87 result of op.
+Extended native(Operation op, Extended a, Extended b, Rounding r) {
     switch (op) {
-        case Operation::add: r = x + y; break;
-        case Operation::subtract: r = x - y; break;
-        case Operation::multiply: r = x * y; break;
-        case Operation::divide: r = x / y; break;
-        case Operation::squareRoot: r = __builtin_sqrtl(x); break;
-        case Operation::roundToIntegral: {
-            long double in = x;
-            long double out;
-            asm volatile("frndint" : "=t"(out) : "0"(in));
-            r = out;
-            break;
-        }
+        case Operation::add: return x87::add(a, b, r);
+        case Operation::subtract: return x87::subtract(a, b, r);
+        case Operation::multiply: return x87::multiply(a, b, r);
+        case Operation::divide: return x87::divide(a, b, r);
+        case Operation::squareRoot: return x87::squareRoot(a, r);
+        case Operation::roundToIntegral: return x87::roundToIntegral(a, r);
     }
-    return fromNative(r);
-}
-
-__attribute__((noinline)) Extended nativeScale(Extended a, std::int32_t power) {
-    volatile long double x = toNative(a);
-    volatile long double p = power;
-    long double in = x;
-    long double scale = p;
-    long double out;
-    asm volatile("fscale" : "=t"(out) : "0"(in), "u"(scale));
-    volatile long double r = out;
-    return fromNative(r);
-}
-
-__attribute__((noinline)) double nativeToDouble(Extended a) {
-    volatile long double x = toNative(a);
-    volatile double d = static_cast<double>(x);
-    return d;
+    return defaultNaN();
 }
 
 __attribute__((noinline)) Extended nativeFromDouble(double d) {
@@ -144,15 +95,11 @@ std::vector<Case> compareSample(Operation op, Rounding rounding, std::uint64_t s
         as.push_back(a);
         bs.push_back(b);
     }
-    std::vector<Extended> expected(count);
-    {
-        NativeRounding mode(rounding);
-        for (int i = 0; i < count; ++i) expected[i] = native(op, as[i], bs[i]);
-    }
     std::vector<Case> failures;
     for (int i = 0; i < count; ++i) {
+        const Extended expected = native(op, as[i], bs[i], rounding);
         const Extended actual = testing::apply(op, as[i], bs[i], rounding);
-        if (!sameResult(expected[i], actual) && failures.size() < 10) failures.push_back({as[i], bs[i], expected[i], actual});
+        if (!(expected == actual) && failures.size() < 10) failures.push_back({as[i], bs[i], expected, actual});
     }
     return failures;
 }
@@ -178,56 +125,31 @@ void checkOperation(Operation op, std::uint64_t seed) {
 #if ZENTOB_HAVE_X87
 #define ZENTOB_REQUIRE_X87() (void)0
 #else
-#define ZENTOB_REQUIRE_X87() GTEST_SKIP() << "no x87 unit"
+#define ZENTOB_REQUIRE_X87() GTEST_SKIP() << "no x87 unit on this host to compare with (x86 only)"
 #endif
 
-TEST(ExtendedX87, ComparisonCatchesAMisroundedResult) {
+TEST(ExtendedX87, TheReferenceIsTheUnitInEachRoundingMode) {
     ZENTOB_REQUIRE_X87();
 #if ZENTOB_HAVE_X87
-    // 1/3 to nearest by the x87 unit, then its last bit flipped: must not compare equal.
-    const Extended third = native(Operation::divide, fromInt32(1), fromInt32(3));
-    EXPECT_EQ(third, divide(fromInt32(1), fromInt32(3)));
-    Extended flipped = third;
-    flipped.significand ^= 1;
-    EXPECT_FALSE(sameResult(third, flipped));
-    EXPECT_FALSE(sameResult(flipped, third));
-    EXPECT_FALSE(sameResult(defaultNaN(), third));
-    EXPECT_FALSE(sameResult(third, defaultNaN()));
-    EXPECT_FALSE(sameResult(zero(false), zero(true)));
-    EXPECT_TRUE(sameResult(defaultNaN(), Extended{0x7FFF, 0xC000'0000'0000'0001}));
-    // And the harness does see the native rounding modes: 1 - 2^-70 rounds differently.
-    const Extended tiny = scaleByPowerOfTwo(fromInt32(1), -70);
-    Extended nearest, chopped, down;
-    {
-        NativeRounding mode(Rounding::toNearestEven);
-        nearest = native(Operation::subtract, fromInt32(1), tiny);
-    }
-    {
-        NativeRounding mode(Rounding::towardZero);
-        chopped = native(Operation::subtract, fromInt32(1), tiny);
-    }
-    {
-        NativeRounding mode(Rounding::towardMinusInfinity);
-        down = native(Operation::subtract, fromInt32(1), tiny);
-    }
-    EXPECT_EQ(nearest, fromInt32(1));
-    EXPECT_EQ(chopped, (Extended{0x3FFE, 0xFFFF'FFFF'FFFF'FFFF}));
-    EXPECT_EQ(down, chopped);
-    // The misrounded flip of a whole sample is caught too.
-    OperandGenerator gen(99);
-    int caught = 0;
-    int tried = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const Extended a = gen.operand();
-        const Extended b = gen.operand();
-        const Extended x = native(Operation::multiply, a, b);
-        if (isNaN(x)) continue;
-        Extended wrong = x;
-        wrong.significand ^= 1;
-        ++tried;
-        if (!sameResult(x, wrong)) ++caught;
-    }
-    EXPECT_EQ(caught, tried);
+    // 1/3 to nearest and cut; 1 - 2^-70 in each mode; the operands in order.
+    const Extended one = fromInt32(1);
+    const Extended three = fromInt32(3);
+    const Extended belowOne{0x3FFE, 0xFFFF'FFFF'FFFF'FFFF};
+    EXPECT_EQ(x87::divide(one, three, Rounding::toNearestEven), (Extended{0x3FFD, 0xAAAA'AAAA'AAAA'AAAB}));
+    EXPECT_EQ(x87::divide(one, three, Rounding::towardZero), (Extended{0x3FFD, 0xAAAA'AAAA'AAAA'AAAA}));
+    const Extended tiny = scaleByPowerOfTwo(one, -70);
+    EXPECT_EQ(x87::subtract(one, tiny, Rounding::toNearestEven), one);
+    EXPECT_EQ(x87::subtract(one, tiny, Rounding::towardZero), belowOne);
+    EXPECT_EQ(x87::subtract(one, tiny, Rounding::towardMinusInfinity), belowOne);
+    EXPECT_EQ(x87::add(negate(one), tiny, Rounding::towardMinusInfinity), negate(one));
+    EXPECT_EQ(x87::subtract(one, three, Rounding::toNearestEven), fromInt32(-2));
+    EXPECT_EQ(x87::divide(fromInt32(6), three, Rounding::toNearestEven), fromInt32(2));
+    EXPECT_EQ(x87::scale(fromInt32(3), 4), fromInt32(48));
+    EXPECT_EQ(x87::compare(fromInt32(1), fromInt32(2)), Ordering::less);
+    EXPECT_EQ(x87::compare(fromInt32(2), fromInt32(1)), Ordering::greater);
+    EXPECT_EQ(x87::compare(zero(true), zero(false)), Ordering::equal);
+    EXPECT_EQ(x87::compare(defaultNaN(), defaultNaN()), Ordering::unordered);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x87::toDouble(defaultNaN())), 0xFFF8'0000'0000'0000u);
 #endif
 }
 
@@ -259,24 +181,91 @@ INSTANTIATE_TEST_SUITE_P(Operations, ExtendedX87Operation,
                              return std::string(testing::operationName(info.param.operation));
                          });
 
-// Which of two quiet NaNs comes out, bit for bit (the sampled comparison takes
-// every NaN for every other).
-TEST(ExtendedX87, OfTwoQuietNaNsTheSameOneComesOut) {
+// Every class of encoding against the unit, bit for bit: NaNs of both signs,
+// quiet and signalling, with payloads that tie and that differ; the default
+// NaN; pseudo-NaNs, pseudo-infinities, unnormals, pseudo-zeros and
+// pseudo-denormals; and the ordinary classes beside them. Every pair through
+// every binary operation in every rounding mode, both orders, and every one
+// through the unary operations, the scaling, the conversion to double and the
+// comparisons.
+#if ZENTOB_HAVE_X87
+std::vector<Extended> everyEncodingClass() {
+    std::vector<Extended> encodings = {
+        Extended{0x7FFF, 0xC000'0000'0000'0000}, Extended{0xFFFF, 0xC000'0000'0000'0000},  // default NaN and +
+        Extended{0x7FFF, 0xC000'0000'0000'1234}, Extended{0xFFFF, 0xC000'0000'0000'1234},  // quiet, one payload
+        Extended{0x7FFF, 0xC000'0000'0000'1235}, Extended{0xFFFF, 0xFFFF'FFFF'FFFF'FFFF},
+        Extended{0x7FFF, 0x8000'0000'0000'0001}, Extended{0xFFFF, 0x8000'0000'0000'0001},  // signalling
+        Extended{0x7FFF, 0x8000'0000'0000'1234}, Extended{0xFFFF, 0xBFFF'FFFF'FFFF'FFFF},
+        Extended{0x7FFF, 0x4000'0000'0000'0000}, Extended{0xFFFF, 0x4000'0000'0000'0001},  // pseudo-NaNs
+        Extended{0x7FFF, 0x0000'0000'0000'0001},
+        Extended{0x7FFF, 0},                     Extended{0xFFFF, 0},                      // pseudo-infinities
+        Extended{0x3FFF, 0x4000'0000'0000'0000}, Extended{0xBFFF, 0x7FFF'FFFF'FFFF'FFFF},  // unnormals
+        Extended{0x0001, 0x0000'0000'0000'0001}, Extended{0x7FFE, 0x4000'0000'0000'0000},
+        Extended{0x3FFF, 0},                     Extended{0x8001, 0},                      // pseudo-zeros
+        Extended{0x7FFE, 0},
+        Extended{0x0000, 0x8000'0000'0000'0000}, Extended{0x8000, 0xC000'0000'0000'0001},  // pseudo-denormals
+        Extended{0x0000, 0xFFFF'FFFF'FFFF'FFFF},
+        Extended{0x0000, 0},                     Extended{0x8000, 0},                      // zeros
+        Extended{0x7FFF, 0x8000'0000'0000'0000}, Extended{0xFFFF, 0x8000'0000'0000'0000},  // infinities
+        Extended{0x0000, 1},                     Extended{0x8000, 0x7FFF'FFFF'FFFF'FFFF},  // denormals
+        Extended{0x0001, 0x8000'0000'0000'0000}, Extended{0x8001, 0xC000'0000'0000'0001},  // normals
+        Extended{0x3FFF, 0x8000'0000'0000'0000}, Extended{0xC000, 0xC000'0000'0000'0000},
+        Extended{0x7FFE, 0xFFFF'FFFF'FFFF'FFFF}, Extended{0x403E, 0xFFFF'FFFF'FFFF'FFFF},
+    };
+    return encodings;
+}
+#endif
+
+TEST(ExtendedX87, EveryEncodingClassInEveryOperation) {
     ZENTOB_REQUIRE_X87();
 #if ZENTOB_HAVE_X87
-    const Extended nans[] = {
-        Extended{0x7FFF, 0xC000'0000'0000'1234}, Extended{0xFFFF, 0xC000'0000'0000'1234},
-        Extended{0x7FFF, 0xC000'0000'0000'1235}, Extended{0xFFFF, 0xC000'0000'0000'1235},
-        defaultNaN(),                            Extended{0x7FFF, 0xC000'0000'0000'0000},
+    const std::vector<Extended> encodings = everyEncodingClass();
+    int failures = 0;
+    const auto check = [&failures](const std::string& what, Extended expected, Extended actual) {
+        if (!(expected == actual) && ++failures <= 20) {
+            ADD_FAILURE() << what << " x87=" << describe(expected) << " ours=" << describe(actual);
+        }
     };
-    for (const Operation op : {Operation::add, Operation::subtract, Operation::multiply, Operation::divide}) {
-        for (const Extended a : nans) {
-            for (const Extended b : nans) {
-                EXPECT_EQ(describe(testing::apply(op, a, b, Rounding::toNearestEven)), describe(native(op, a, b)))
-                    << testing::operationName(op) << " a=" << describe(a) << " b=" << describe(b);
+    for (const Rounding r : testing::allRoundings) {
+        for (const Extended a : encodings) {
+            for (const Operation op : {Operation::squareRoot, Operation::roundToIntegral}) {
+                check(std::string(testing::operationName(op)) + " " + testing::roundingName(r) + " a=" + describe(a),
+                      native(op, a, a, r), testing::apply(op, a, a, r));
+            }
+            for (const Extended b : encodings) {
+                for (const Operation op :
+                     {Operation::add, Operation::subtract, Operation::multiply, Operation::divide}) {
+                    check(std::string(testing::operationName(op)) + " " + testing::roundingName(r) +
+                              " a=" + describe(a) + " b=" + describe(b),
+                          native(op, a, b, r), testing::apply(op, a, b, r));
+                }
             }
         }
     }
+    for (const Extended a : encodings) {
+        for (const std::int32_t power : {0, 1, -1, 70, -16446, 40000, -0x7FFF'FFFF - 1}) {
+            check("scale a=" + describe(a) + " power=" + std::to_string(power), x87::scale(a, power),
+                  scaleByPowerOfTwo(a, power));
+        }
+        const std::uint64_t expectedDouble = std::bit_cast<std::uint64_t>(x87::toDouble(a));
+        const std::uint64_t actualDouble = std::bit_cast<std::uint64_t>(toDouble(a));
+        if (expectedDouble != actualDouble && ++failures <= 20) {
+            ADD_FAILURE() << "toDouble a=" << describe(a) << " x87=" << testing::describeDouble(x87::toDouble(a))
+                          << " ours=" << testing::describeDouble(toDouble(a));
+        }
+        for (const Extended b : encodings) {
+            const Ordering expected = x87::compare(a, b);
+            const bool agrees = compare(a, b) == expected && isLess(a, b) == (expected == Ordering::less) &&
+                                isLessEqual(a, b) == (expected == Ordering::less || expected == Ordering::equal) &&
+                                isEqual(a, b) == (expected == Ordering::equal) &&
+                                isGreater(a, b) == (expected == Ordering::greater);
+            if (!agrees && ++failures <= 20) {
+                ADD_FAILURE() << "compare a=" << describe(a) << " b=" << describe(b) << " x87 "
+                              << static_cast<int>(expected) << " ours " << static_cast<int>(compare(a, b));
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
 #endif
 }
 
@@ -287,16 +276,15 @@ TEST(ExtendedX87, ToDouble) {
     int failures = 0;
     for (int i = 0; i < casesPerOperation * 2; ++i) {
         const Extended a = gen.doubleOperand();
-        const double expected = nativeToDouble(a);
+        const double expected = x87::toDouble(a);
         const double actual = toDouble(a);
-        if (!testing::sameDouble(expected, actual) && ++failures <= 10) {
+        if (std::bit_cast<std::uint64_t>(expected) != std::bit_cast<std::uint64_t>(actual) && ++failures <= 10) {
             ADD_FAILURE() << "toDouble a=" << describe(a) << " x87=" << testing::describeDouble(expected)
                           << " ours=" << testing::describeDouble(actual);
         }
     }
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(toDouble(defaultNaN())), 0xFFF8'0000'0000'0000u);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(nativeToDouble(defaultNaN())), 0xFFF8'0000'0000'0000u);
 #endif
 }
 
@@ -312,7 +300,7 @@ TEST(ExtendedX87, FromDoubleAndFromInt32) {
         const double d = std::bit_cast<double>(bits);
         const Extended expected = nativeFromDouble(d);
         const Extended actual = fromDouble(d);
-        if (!sameResult(expected, actual) && ++failures <= 10) {
+        if (!(expected == actual) && ++failures <= 10) {
             ADD_FAILURE() << "fromDouble " << testing::describeDouble(d) << " x87=" << describe(expected)
                           << " ours=" << describe(actual);
         }
@@ -356,9 +344,9 @@ TEST(ExtendedX87, ScaleByPowerOfTwo) {
                 break;
             }
         }
-        const Extended expected = nativeScale(a, power);
+        const Extended expected = x87::scale(a, power);
         const Extended actual = scaleByPowerOfTwo(a, power);
-        if (!sameResult(expected, actual) && ++failures <= 10) {
+        if (!(expected == actual) && ++failures <= 10) {
             ADD_FAILURE() << "scale a=" << describe(a) << " power=" << power << " x87=" << describe(expected)
                           << " ours=" << describe(actual);
         }

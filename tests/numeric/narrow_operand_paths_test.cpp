@@ -1,6 +1,7 @@
-// The shortcuts for narrow operands against the general operations they stand
-// for, bit for bit: random operands of every shape the shortcuts accept, and
-// the operands where a rounding is closest to going the other way.
+// The shortcuts for narrow operands (and the quotient's Fast and General
+// ways) against the general operations they stand for, bit for bit: random
+// operands of every shape the shortcuts accept, and the operands where a
+// rounding is closest to going the other way.
 #include "numeric/narrow_operand_paths.hpp"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,10 @@ constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
 
 void expectQuotient(std::uint32_t numerator, std::uint32_t denominator) {
     const Extended general = divideIntegers(static_cast<std::int32_t>(numerator), static_cast<std::int32_t>(denominator));
-    ASSERT_EQ(describe(packed(quotientByTwoDivisions(numerator, denominator))), describe(general))
+    ASSERT_EQ(describe(packed(quotientOfSmallIntegersGeneral(numerator, denominator))), describe(general))
         << numerator << " / " << denominator;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    ASSERT_EQ(describe(packed(quotientByOneDivision(numerator, denominator))), describe(general))
+    ASSERT_EQ(describe(packed(quotientOfSmallIntegersFast(numerator, denominator))), describe(general))
         << numerator << " / " << denominator;
 #endif
     ASSERT_EQ(describe(packed(quotientOfSmallIntegers(numerator, denominator))), describe(general))
@@ -51,7 +52,7 @@ TEST(NarrowOperandPaths, LeadingZerosOfNonzeroWordsAreTheStandardCount) {
     }
 }
 
-TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
+TEST(NarrowOperandPaths, QuotientOfSmallIntegersFastAndGeneralAreTheGeneralQuotient) {
     std::mt19937_64 random(20261223);
     constexpr std::uint32_t largest = 0x7FFF'FFFF;
     // Whole range, and small values whose quotients have few bits or are exact.
@@ -88,8 +89,8 @@ TEST(NarrowOperandPaths, QuotientOfSmallIntegersIsTheGeneralQuotient) {
 void expectDifference(const PositiveNormal& a, const PositiveNormal& b) {
     ASSERT_TRUE(closeEnoughToSubtract(a, b));
     const Extended general = subtract(packed(a), packed(b));
-    const Extended narrow = packed(differenceOfClose(a, b));
-    ASSERT_EQ(describe(narrow), describe(general)) << describe(packed(a)) << " - " << describe(packed(b));
+    const Extended fast = packed(differenceOfClose(a, b));
+    ASSERT_EQ(describe(fast), describe(general)) << describe(packed(a)) << " - " << describe(packed(b));
 }
 
 TEST(NarrowOperandPaths, DifferenceOfCloseValuesIsTheGeneralDifference) {
@@ -170,9 +171,45 @@ TEST(NarrowOperandPaths, ComparisonWithADoubleIsTheGeneralComparison) {
     }
 }
 
-TEST(NarrowOperandPaths, UnpackingAPositiveNormalDoubleIsExact) {
+// The unpacking of ieee_double.hpp against fromDouble: every normal double's
+// exponent field, the subnormals' every leading-bit position, random fractions.
+TEST(IeeeDouble, UnpackingIsExact) {
     for (const double value : {0x1p-1022, 1.0, 0.999, 2.0e-18, 3.141592653589793, 0x1.fffffffffffffp1023}) {
         EXPECT_EQ(describe(packed(unpackPositiveNormal(value))), describe(fromDouble(value))) << value;
+    }
+    std::mt19937_64 random(1023);
+    for (std::uint64_t field = 1; field < 0x7FF; ++field) {
+        const double value = std::bit_cast<double>((field << 52) | (random() >> 12));
+        ASSERT_TRUE(isPositiveNormal(value)) << value;
+        ASSERT_EQ(describe(packed(unpackPositiveNormal(value))), describe(fromDouble(value))) << value;
+        ASSERT_EQ(describe(packed(unpackMagnitude(-value))), describe(fromDouble(value))) << value;
+    }
+    for (int bit = 0; bit < 52; ++bit) {
+        const std::uint64_t fraction = (std::uint64_t{1} << bit) | ((random() >> 12) & ((std::uint64_t{1} << bit) - 1));
+        const double value = std::bit_cast<double>(fraction);  // subnormal
+        ASSERT_FALSE(isPositiveNormal(value)) << value;
+        ASSERT_EQ(describe(packed(unpackMagnitude(value))), describe(fromDouble(value))) << value;
+        ASSERT_EQ(describe(packed(unpackMagnitude(-value))), describe(fromDouble(value))) << value;
+    }
+    for (const double value : {0.0, -1.0, HUGE_VAL, -0x1p-1022}) EXPECT_FALSE(isPositiveNormal(value)) << value;
+}
+
+TEST(IeeeDouble, FieldsAndLeadingBits) {
+    const DoubleFields fields = doubleFields(-0x1.8p-1000);
+    EXPECT_TRUE(fields.negative);
+    EXPECT_EQ(fields.exponentField, std::uint32_t{1023 - 1000});
+    EXPECT_EQ(fields.fraction, std::uint64_t{1} << 51);
+    EXPECT_EQ(magnitudeBits(-2.0), std::bit_cast<std::uint64_t>(2.0));
+    // The first k significant bits, as the host's scaling and cutting gives them.
+    std::mt19937_64 random(22);
+    for (int i = 0; i < 10000; ++i) {
+        const double value =
+            std::ldexp(static_cast<double>(random() >> 11) + 0x1p53, static_cast<int>(random() % 200) - 100);
+        const int kept = static_cast<int>(random() % 53) + 1;
+        int exponent = 0;
+        const double mantissa = std::frexp(value, &exponent);  // in [0.5, 1)
+        const double expected = std::ldexp(std::trunc(std::ldexp(mantissa, kept)), exponent - kept);
+        ASSERT_EQ(leadingBitsOf(value, kept), expected) << value << " " << kept;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/transcendental.hpp"
+#include "numeric/transcendental_evaluation.hpp"
 #include "transcendental_arguments.hpp"
 #include "transcendental_reference.hpp"
 
@@ -25,8 +25,8 @@ constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
 constexpr Extended defaultNaNBits{0xFFFF, 0xC000000000000000};
 
 TEST(Exp2Minus1, ZerosComeBackAsTheyAre) {
-    EXPECT_EQ(exp2Minus1(Extended{0x0000, 0}), (Extended{0x0000, 0}));
-    EXPECT_EQ(exp2Minus1(Extended{0x8000, 0}), (Extended{0x8000, 0}));
+    EXPECT_EQ(exp2Minus1OnLadder(Extended{0x0000, 0}), (Extended{0x0000, 0}));
+    EXPECT_EQ(exp2Minus1OnLadder(Extended{0x8000, 0}), (Extended{0x8000, 0}));
 }
 
 TEST(Exp2Minus1, ArgumentsOutsideZeroToOneHalfGiveTheDefaultNaN) {
@@ -36,10 +36,13 @@ TEST(Exp2Minus1, ArgumentsOutsideZeroToOneHalfGiveTheDefaultNaN) {
         Extended{0x8000, 1},                        // the negative smallest denormal
         Extended{0xBFFD, integerBit},               // -0.25
         Extended{0x7FFF, integerBit},               // +infinity
-        Extended{0x7FFF, 0xC000000000000001},       // a NaN
         Extended{0x3FFD, 0x4000000000000000},       // an unnormal
+        Extended{0x3FFD, 0},                        // a pseudo-zero
     };
-    for (const Extended x : outside) EXPECT_EQ(exp2Minus1(x), defaultNaNBits) << describe(x);
+    for (const Extended x : outside) EXPECT_EQ(exp2Minus1OnLadder(x), defaultNaNBits) << describe(x);
+    // A NaN comes back quieted, as from every operation.
+    EXPECT_EQ(exp2Minus1OnLadder(Extended{0x7FFF, 0xC000000000000001}), (Extended{0x7FFF, 0xC000000000000001}));
+    EXPECT_EQ(exp2Minus1OnLadder(Extended{0xFFFF, 0x8000000000000005}), (Extended{0xFFFF, 0xC000000000000005}));
 }
 
 TEST(Exp2Minus1, EndsOfTheDomainAndOfTheDenormals) {
@@ -55,20 +58,20 @@ TEST(Exp2Minus1, EndsOfTheDomainAndOfTheDenormals) {
         normalExtended(integerBit, -64),
         normalExtended(integerBit, -65),
     };
-    for (const Extended x : boundaries) EXPECT_EQ(exp2Minus1(x), referenceExp2Minus1(x)) << describe(x);
+    for (const Extended x : boundaries) EXPECT_EQ(exp2Minus1OnLadder(x), referenceExp2Minus1(x)) << describe(x);
 }
 
 TEST(Exp2Minus1, EveryDenormalPowerOfTwo) {
     for (int bit = 0; bit < 63; ++bit) {
         const Extended x = denormalExtended(std::uint64_t{1} << bit);
-        ASSERT_EQ(exp2Minus1(x), referenceExp2Minus1(x)) << describe(x);
+        ASSERT_EQ(exp2Minus1OnLadder(x), referenceExp2Minus1(x)) << describe(x);
     }
 }
 
 TEST(Exp2Minus1, AgreesWithMpfrOnARandomSampleOfTheDomain) {
     std::mt19937_64 random(51);
     for (const Extended x : testing::exp2Minus1Arguments(random, 150000)) {
-        ASSERT_EQ(exp2Minus1(x), referenceExp2Minus1(x)) << describe(x) << " gave " << describe(exp2Minus1(x))
+        ASSERT_EQ(exp2Minus1OnLadder(x), referenceExp2Minus1(x)) << describe(x) << " gave " << describe(exp2Minus1OnLadder(x))
                                                          << ", MPFR " << describe(referenceExp2Minus1(x));
     }
 }
@@ -103,7 +106,7 @@ TEST(Exp2Minus1, EveryArgumentThePowersOfPiAndEReach) {
     const std::vector<Extended> arguments = argumentsReachedByThePowers();
     ASSERT_EQ(arguments.size(), 2u * 108u);
     for (const Extended x : arguments) {
-        ASSERT_EQ(exp2Minus1(x), referenceExp2Minus1(x)) << describe(x);
+        ASSERT_EQ(exp2Minus1OnLadder(x), referenceExp2Minus1(x)) << describe(x);
     }
 }
 

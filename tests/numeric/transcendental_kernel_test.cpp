@@ -39,7 +39,7 @@ TYPED_TEST(TranscendentalKernel, Log2StaysWithinItsErrorBound) {
     std::mt19937_64 random(21);
     double worst = 0;
     for (const Extended x : testing::log2Arguments(random, 6000)) {
-        const NormalisedPositive normalised = normalisedPositive(x);
+        const PositiveNormal normalised = normalisedPositive(x);
         if (normalised.significand == integerBit) continue;  // answered exactly elsewhere
         MpfrNumber argument(64), exact(64 * N + 200);
         testing::setFromExtended(argument, x);
