@@ -14,11 +14,13 @@
 #   make windows       build/windows/zentob.exe with MinGW-w64
 #   make windows-test  the same byte-for-byte comparisons as cross-test, under Wine
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
+#   make wasm          build/wasm/zentob.wasm for WASI with clang-14
+#   make wasm-test     the same byte-for-byte comparisons as cross-test, under Node's WASI
 COMPILER ?= gcc
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 
-.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package clean
+.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test clean
 
 all: release
 
@@ -78,6 +80,14 @@ windows-test: windows
 
 windows-package: windows release
 	./scripts/windows-package.sh
+
+wasm:
+	@./scripts/install-deps.sh wasm
+	cmake --preset wasm
+	cmake --build --preset wasm
+
+wasm-test: wasm
+	./scripts/wasm-test.sh
 
 clean:
 	rm -rf build

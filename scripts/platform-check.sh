@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by cross-test.sh and windows-test.sh: the native reference build, the
+# Sourced by cross-test.sh, windows-test.sh and wasm-test.sh: the native reference build, the
 # sessions of platform-sessions.txt and the sweep run on it and on another
 # build, and the end-to-end tests against another executable. Expects $root.
 
@@ -149,4 +149,32 @@ run_e2e_tests() {
   [ -n "$exclude" ] && selection+=(-E "$exclude")
   env "$@" ctest --test-dir "$host" "${selection[@]}" -j "$(nproc)" --timeout 900 --output-on-failure \
     --no-tests=error
+}
+
+# check_sessions OUTDIR COMMAND...: every session run with COMMAND and compared
+# with the native one; starts $summary with the outcome and sets $problems.
+check_sessions() {
+  local started=$SECONDS
+  run_sessions "$@"
+  compare_sessions "$@"
+  summary="sessions: ${comparison:?} ($((SECONDS - started)) s)"
+  problems=0
+  [ "${differing:?}" -eq 0 ] || problems=1
+}
+
+# check_e2e_tests VAR=VALUE...: run_e2e_tests against the executable that the
+# variables name, leaving out the tests of the array $skipped ("name|reason",
+# each said with its reason); adds the outcome to $summary, sets $problems on a
+# failure.
+check_e2e_tests() {
+  local exclude="" entry started=$SECONDS
+  for entry in "${skipped[@]}"; do
+    echo "skipped: ${entry%%|*}: ${entry#*|}"
+    exclude+="${exclude:+|}^${entry%%|*}\$"
+  done
+  if run_e2e_tests "$exclude" "$@"; then
+    summary+="; end-to-end: passed, ${#skipped[@]} skipped ($((SECONDS - started)) s)"
+  else
+    summary+="; end-to-end: FAILED"; problems=1
+  fi
 }

@@ -58,26 +58,10 @@ session_attempts=3
 e2e_attempts=3
 
 say "sessions under Wine"
-started=$SECONDS
-run_sessions "$root/build/windows/sessions" "${wine_command[@]}" "$exe"
-compare_sessions "$root/build/windows/sessions" "${wine_command[@]}" "$exe"
-summary="sessions: ${comparison:?} ($((SECONDS - started)) s)"
-problems=0
-[ "${differing:?}" -eq 0 ] || problems=1
+check_sessions "$root/build/windows/sessions" "${wine_command[@]}" "$exe"
 
 say "host end-to-end tests against zentob.exe"
-exclude=""
-for entry in "${skipped[@]}"; do
-  echo "skipped: ${entry%%|*}: ${entry#*|}"
-  exclude+="${exclude:+|}^${entry%%|*}\$"
-done
-started=$SECONDS
-if run_e2e_tests "$exclude" "ZENTOB_EXECUTABLE=$exe" "ZENTOB_LAUNCHER=$wine" \
-  "ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME"; then
-  summary+="; end-to-end: passed, ${#skipped[@]} skipped ($((SECONDS - started)) s)"
-else
-  summary+="; end-to-end: FAILED"; problems=1
-fi
+check_e2e_tests "ZENTOB_EXECUTABLE=$exe" "ZENTOB_LAUNCHER=$wine" "ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME"
 
 say "Wine console in tmux"
 started=$SECONDS

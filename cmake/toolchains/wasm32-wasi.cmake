@@ -1,0 +1,28 @@
+# WebAssembly build for WASI (preview 1) with Debian's clang-14 and lld-14,
+# against wasi-libc and the wasm32 builds of libc++, libc++abi and compiler-rt
+# (packages clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32,
+# libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32). Run under Node's WASI
+# by scripts/wasi-launcher.mjs, or in a page's own WASI host.
+#
+#   cmake --preset wasm        (build/wasm/zentob.wasm)
+set(CMAKE_SYSTEM_NAME WASI)
+set(CMAKE_SYSTEM_VERSION 1)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+# CMake 3.25 has no platform file for WASI; ours is in cmake/Platform.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/..)
+
+set(CMAKE_C_COMPILER clang-14)
+set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# Link-time optimisation goes through LLVM's own archiver.
+set(CMAKE_AR llvm-ar-14 CACHE FILEPATH "")
+set(CMAKE_RANLIB llvm-ranlib-14 CACHE FILEPATH "")
+
+# The compiler's default sysroot is Debian's wasi-libc; nothing is looked up on the host.
+set(CMAKE_FIND_ROOT_PATH /usr/lib/wasm32-wasi /usr/include/wasm32-wasi)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
