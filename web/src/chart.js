@@ -128,7 +128,7 @@ export class ErrorChart {
 
   drawLegend(g, width) {
     const { points, convergents } = this.summary();
-    const text = `${points} rows, ${convergents} convergents`;
+    const text = `${points} ${points === 1 ? 'row' : 'rows'}, ${convergents} ${convergents === 1 ? 'convergent' : 'convergents'}`;
     g.fillStyle = '#ff6b5a';
     g.fillText('● convergent', width - margin.right - 200, 16);
     g.fillStyle = getComputedStyle(this.canvas).color;

@@ -51,6 +51,7 @@ const page = {
   programMilliseconds: null,
   stdout: [],
   stdoutLength: 0,
+  stderr: [],
   async stdoutDigest() {
     const whole = new Uint8Array(this.stdoutLength);
     let at = 0;
@@ -79,7 +80,7 @@ function afterDrawn(callback) {
 
 let tables = 0;
 const tableReader = new TableReader({
-  onTable: () => chart.startTable(`table ${++tables}`),
+  onTable: () => chart.startTable(`table ${++tables} of run ${page.runs}`),
   onRow: (row) => chart.addRow(row),
 });
 
@@ -89,6 +90,8 @@ function showOutput(flush, drawn) {
       page.stdout.push(bytes);
       page.stdoutLength += bytes.length;
       tableReader.feed(bytes);
+    } else {
+      page.stderr.push(bytes);
     }
     terminal.write(bytes);
   });
@@ -113,6 +116,7 @@ terminal.onData((data) => {
   for (const event of discipline.feed(data)) {
     if (event.echo !== undefined) terminal.write(event.echo);
     else if (event.line !== undefined) {
+      if (page.state === 'waiting') showStatus('running', `zentob is running (${page.host} host).`);
       waitingRecords.push(event.line);
       offerWaitingRecords();
     } else if (event.break) {
@@ -151,10 +155,13 @@ function beginRun() {
   page.exitCode = null;
   page.stdout = [];
   page.stdoutLength = 0;
+  page.stderr = [];
+  tables = 0;
   waitingRecords.length = 0;
   discipline.take();
   showStatus('running', `zentob is running (${page.host} host).`);
 }
+
 
 const choice = chooseHost({
   crossOriginIsolated: self.crossOriginIsolated === true,
