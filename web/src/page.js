@@ -3,19 +3,16 @@
 // chart of the last table beside it. The page's state is on window.zentobPage
 // for whoever drives it from outside, the browser test among them.
 
+import {
+  choice, firstWorkerRun, programArguments, programEnvironment, programForPage, startWorkerRun, worker,
+} from './program-start.js';
 import { Terminal } from './vendor/xterm.mjs';
 import { FitAddon } from './vendor/addon-fit.mjs';
 import { ErrorChart } from './chart.js';
-import { chooseHost } from './host-choice.js';
-import { hasJspi, startJspiHost } from './jspi-host.js';
+import { startJspiHost } from './jspi-host.js';
 import { LineDiscipline } from './line-discipline.js';
 import { forEachRun } from './output-gather.js';
-import { ChannelWriter, createChannelBuffer } from './shared-channel.js';
 import { TableReader } from './table-rows.js';
-
-// Undrawn output above which the program waits in its write, as on a slow terminal.
-const outputWindow = 1 << 18;
-const messageFileName = 'vexlon.err';
 
 const status = document.getElementById('status');
 const chart = new ErrorChart(document.getElementById('chart'));
@@ -32,15 +29,6 @@ const fitLater = () => requestAnimationFrame(() => {
 });
 window.addEventListener('resize', fitLater);
 new ResizeObserver(fitLater).observe(document.getElementById('terminal'));
-
-// The program's arguments and environment: ?args=/R60 and ?env=NAME=VALUE
-// (repeatable), for instance env=\vexlon.err=/elsewhere.err.
-const query = new URLSearchParams(location.search);
-const programArguments = ['zentob', ...(query.get('args') ?? '').split(' ').filter((a) => a !== '')];
-const programEnvironment = query.getAll('env').map((entry) => {
-  const equals = entry.indexOf('=');
-  return equals < 0 ? [entry, ''] : [entry.slice(0, equals), entry.slice(equals + 1)];
-});
 
 const page = {
   host: null,
@@ -66,6 +54,7 @@ const page = {
   terminal,
 };
 window.zentobPage = page;
+page.host = choice.host;
 
 function showStatus(state, text) {
   page.state = state;
@@ -109,7 +98,7 @@ function offerWaitingRecords() {
 const discipline = new LineDiscipline();
 terminal.onData((data) => {
   if (page.state === 'ended') {
-    if (/[\r\n]/.test(data)) start();
+    if (/[\r\n]/.test(data)) start().catch((error) => failed(String(error)));
     return;
   }
   if (page.state !== 'running' && page.state !== 'waiting') return;
@@ -163,43 +152,32 @@ function beginRun() {
 }
 
 
-const choice = chooseHost({
-  crossOriginIsolated: self.crossOriginIsolated === true,
-  hasSharedArrayBuffer: typeof SharedArrayBuffer === 'function',
-  hasJspi: hasJspi(),
-});
-page.host = choice.host;
+// The worker's messages of the run under way.
+let drawn = 0;
+if (worker !== null) {
+  worker.onmessage = ({ data }) => {
+    if (data.type === 'output') {
+      const writer = input;
+      showOutput(data.flush, () => {
+        drawn += data.flush.length;
+        writer?.acknowledgeDrawn(drawn);
+      });
+    } else if (data.type === 'waiting') waitingForLine();
+    else if (data.type === 'exit') ended(data.code, data.programMilliseconds);
+    else if (data.type === 'failed') failed(data.message);
+  };
+}
 
-const loaded = choice.host === 'none' ? null : Promise.all([
-  WebAssembly.compileStreaming(fetch('zentob.wasm')),
-  fetch(messageFileName).then((r) => (r.ok ? r.arrayBuffer() : null)),
-]);
-const worker = choice.host === 'worker' ? new Worker('worker-host.js', { type: 'module' }) : null;
-
-async function start() {
-  const [module, messages] = await loaded;
-  const files = new Map(messages === null ? [] : [[messageFileName, new Uint8Array(messages)]]);
-  const run = { module, args: programArguments, env: programEnvironment, files };
+// The first run in the worker was started before the terminal was set up.
+async function start(first = false) {
   beginRun();
   if (worker !== null) {
-    const shared = createChannelBuffer();
-    const writer = new ChannelWriter(shared);
-    let drawn = 0;
-    input = writer;
-    worker.onmessage = ({ data }) => {
-      if (data.type === 'output') {
-        showOutput(data.flush, () => {
-          drawn += data.flush.length;
-          writer.acknowledgeDrawn(drawn);
-        });
-      } else if (data.type === 'waiting') waitingForLine();
-      else if (data.type === 'exit') ended(data.code, data.programMilliseconds);
-      else if (data.type === 'failed') failed(data.message);
-    };
-    worker.postMessage({ type: 'run', ...run, shared, window: outputWindow });
+    drawn = 0;
+    input = first ? firstWorkerRun : startWorkerRun();
   } else {
+    const { module, files } = await programForPage;
     const session = startJspiHost({
-      ...run,
+      module, files, args: programArguments, env: programEnvironment,
       onOutput: (flush) => showOutput(flush, () => {}),
       onWaiting: waitingForLine,
     });
@@ -214,5 +192,5 @@ if (choice.host === 'none') {
   showStatus('unsupported', choice.message);
   terminal.write(choice.message.replace(/\n/g, '\r\n'));
 } else {
-  start().catch((error) => failed(String(error)));
+  start(true).catch((error) => failed(String(error)));
 }

@@ -7,6 +7,7 @@
 // waits while too much is not drawn yet, as a program writing to a slow
 // terminal waits in its write.
 
+import { loadProgram } from './program-files.js';
 import { ChannelReader } from './shared-channel.js';
 import { OutputGather } from './output-gather.js';
 import { ProcessExit, WasiHost, consoleBreakRequested } from './wasi-host.js';
@@ -87,7 +88,13 @@ function run({ module, shared, args, env, files, window }) {
   postMessage({ type: 'exit', code, programMilliseconds });
 }
 
-self.onmessage = ({ data }) => {
-  if (data.type === 'run') run(data);
+// Fetched and compiled once, when the worker starts; every run instantiates it anew.
+const program = loadProgram();
+self.onmessage = async ({ data }) => {
+  if (data.type !== 'run') return;
+  try {
+    run({ ...data, ...(await program) });
+  } catch (error) {
+    postMessage({ type: 'failed', message: String(error?.stack ?? error) });
+  }
 };
-postMessage({ type: 'started' });
