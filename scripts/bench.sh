@@ -8,6 +8,8 @@
 #   3. the pi^-9 search with its formatting in memory (Google Benchmark)
 #   4. start-up: time to the first output byte against a static one-write program
 #   5. with KERNELS=1, every Google Benchmark kernel
+#   6. the page in headless Chromium: ready from navigation, and the sweep's
+#      program time in the browser (scripts/web-bench.sh)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -93,3 +95,7 @@ if [[ $KERNELS != 0 ]]; then
         "$kernel" --benchmark_counters_tabular=true 2> /dev/null
     done
 fi
+
+echo
+echo "== the page in headless Chromium (scripts/web-bench.sh)"
+./scripts/web-bench.sh
