@@ -1,7 +1,7 @@
 // The rows of the tables in the program's standard output, as they arrive.
 // Every record begins with its CR LF, so a line is whole when the next CR LF
 // comes; the header starts a table, and the first line after it that is not a
-// row ends it.
+// row (the table's closing blank line, or whatever a break left) ends it.
 
 const header = /^\s*Numerator\s+Denominator\s+Ratio\s+Error\s*$/;
 const row = /^\s*(-?\d+)\s+(-?\d+)\s+(\S+)\s+(\S+)\s*$/;
@@ -45,7 +45,7 @@ export class TableReader {
     const parsed = parseRow(line);
     if (parsed !== null) {
       this.handlers.onRow(parsed);
-    } else if (line !== '') {
+    } else {
       this.inTable = false;
       this.handlers.onEnd();
     }

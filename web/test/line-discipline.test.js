@@ -39,7 +39,10 @@ test('Ctrl-C echoes ^C, discards the line and asks for the break', () => {
   assert.deepEqual(lines(events), ['3\n']);
 });
 
-test('a line holds at most the longest line, its line end still taken', () => {
+test('a line holds at most the longest line, its line end still taken, and room erased is room again', () => {
   const events = run('7'.repeat(longestLine + 10), '\r');
   assert.deepEqual(lines(events), [`${'7'.repeat(longestLine)}\n`]);
+  const full = `${'7'.repeat(longestLine - 2)}π`;
+  const edited = run(`${full}9`, '\x7f88\r');
+  assert.deepEqual(lines(edited), [`${'7'.repeat(longestLine - 2)}88\n`]);
 });

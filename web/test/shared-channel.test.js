@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { once } from 'node:events';
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import { Worker } from 'node:worker_threads';
 import { ChannelReader, ChannelWriter, createChannelBuffer } from '../src/shared-channel.js';
 
@@ -17,7 +17,10 @@ function startReader(shared, sizes) {
       }
     });`;
   const module = new URL('../src/shared-channel.js', import.meta.url).href;
-  return new Worker(source, { eval: true, workerData: { shared, sizes, module } });
+  const worker = new Worker(source, { eval: true, workerData: { shared, sizes, module } });
+  // A reader left waiting by a failed test must not keep the run from ending.
+  after(() => worker.terminate());
+  return worker;
 }
 
 function collect(worker, count) {
@@ -35,7 +38,7 @@ function collect(worker, count) {
 
 const bytes = (s) => new TextEncoder().encode(s);
 
-test('a blocked reader wakes for each line, serves long lines over several reads, and for the end of input', async () => {
+test('a blocked reader wakes for each line, serves long lines over several reads, and for the end of input', { timeout: 20000 }, async () => {
   const shared = createChannelBuffer(64);
   const writer = new ChannelWriter(shared);
   const worker = startReader(shared, [100, 4, 100, 100]);
@@ -50,7 +53,7 @@ test('a blocked reader wakes for each line, serves long lines over several reads
   await worker.terminate();
 });
 
-test('a Ctrl-C wakes a reader that waits for a line', async () => {
+test('a Ctrl-C wakes a reader that waits for a line', { timeout: 20000 }, async () => {
   const shared = createChannelBuffer(64);
   const writer = new ChannelWriter(shared);
   const worker = startReader(shared, [10]);

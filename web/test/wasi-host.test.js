@@ -104,3 +104,33 @@ test('paths stay below the root', () => {
     assert.equal(normalisePath(path), normal, path);
   }
 });
+
+test('the message file is read and repositioned as a file; the terminal cannot seek; nothing can be written', () => {
+  const memory = new WebAssembly.Memory({ initial: 1 });
+  const host = new WasiHost({ args: ['zentob'], env: [], files: new Map([['/vexlon.err', messages]]), terminal: {}, output: {} });
+  host.bind({ exports: { memory } });
+  const wasi = host.imports();
+  const view = new DataView(memory.buffer);
+  const bytesAt = (at, length) => new Uint8Array(memory.buffer, at, length).slice();
+  new Uint8Array(memory.buffer, 0, 10).set(new TextEncoder().encode('vexlon.err'));
+  assert.equal(wasi.path_open(3, 0, 0, 10, 0, 2n, 0n, 0, 100), 0);
+  const fd = view.getUint32(100, true);
+  const read = (length) => {
+    view.setUint32(200, 300, true);
+    view.setUint32(204, length, true);
+    assert.equal(wasi.fd_read(fd, 200, 1, 208), 0);
+    return bytesAt(300, view.getUint32(208, true));
+  };
+  assert.deepEqual(read(10), messages.subarray(0, 10));
+  assert.equal(wasi.fd_seek(fd, -5n, 1, 400), 0);
+  assert.equal(view.getBigUint64(400, true), 5n);
+  assert.deepEqual(read(5), messages.subarray(5, 10));
+  assert.equal(wasi.fd_seek(fd, -80n, 2, 400), 0);
+  assert.deepEqual(read(100), messages.subarray(messages.length - 80));
+  assert.equal(wasi.fd_seek(fd, -1n, 0, 400), 28);
+  assert.equal(wasi.fd_seek(0, 0n, 1, 400), 69);
+  assert.equal(wasi.path_open(3, 0, 0, 10, 0, 1n << 6n, 0n, 0, 100), 68);
+  assert.equal(wasi.path_open(3, 0, 0, 10, 1, 2n, 0n, 0, 100), 68);
+  assert.equal(wasi.fd_close(fd), 0);
+  assert.equal(wasi.fd_read(fd, 200, 1, 208), 8);
+});
