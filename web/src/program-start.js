@@ -27,7 +27,8 @@ export const programEnvironment = query.getAll('env').map((entry) => {
   return equals < 0 ? [entry, ''] : [entry.slice(0, equals), entry.slice(equals + 1)];
 });
 
-export const worker = choice.host === 'worker' ? new Worker('worker-host.js', { type: 'module' }) : null;
+// Started by the page's first script where the page is isolated (index.html).
+export const worker = choice.host === 'worker' ? (self.zentobWorker ?? new Worker('worker-host.js', { type: 'module' })) : null;
 
 // Starts one run of the program in the worker; its input is the returned writer.
 export function startWorkerRun() {

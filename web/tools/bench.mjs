@@ -39,7 +39,7 @@ try {
   }
   console.log(`page ready (worker host), ms from navigation, ${loads} loads: ${format(ready)}`);
   console.log(`page ready: median ${median(ready).toFixed(0)} ms, min ${Math.min(...ready).toFixed(0)}, max ${Math.max(...ready).toFixed(0)}`);
-  for (const [host, url] of [['worker', isolated.url], ['jspi', plain.url]]) {
+  for (const [host, url] of sweeps > 0 ? [['worker', isolated.url], ['jspi', plain.url]] : []) {
     const times = [];
     for (let i = 0; i < sweeps; ++i) {
       const { context, page } = await fresh(browser, url);

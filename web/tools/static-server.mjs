@@ -3,7 +3,7 @@
 // cross-origin isolated, so that it can share memory with its worker;
 // without, the page runs the program with JSPI.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 
 const types = {
@@ -17,6 +17,17 @@ export const isolationHeaders = {
   'Cross-Origin-Resource-Policy': 'same-origin',
 };
 
+// A file's bytes, read again only when it has changed since.
+const cache = new Map();
+async function fileBytes(path) {
+  const { mtimeMs, size } = await stat(path);
+  const cached = cache.get(path);
+  if (cached !== undefined && cached.mtimeMs === mtimeMs && cached.body.length === size) return cached.body;
+  const body = await readFile(path);
+  cache.set(path, { mtimeMs, body });
+  return body;
+}
+
 // Resolves with { server, url } once it listens; port 0 takes a free port.
 export function serve(root, { port = 0, isolated = true } = {}) {
   const server = createServer(async (request, response) => {
@@ -27,7 +38,7 @@ export function serve(root, { port = 0, isolated = true } = {}) {
       return;
     }
     try {
-      const body = await readFile(join(root, relative));
+      const body = await fileBytes(join(root, relative));
       response.writeHead(200, {
         'Content-Type': types[extname(relative)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
