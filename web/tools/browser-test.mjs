@@ -182,11 +182,7 @@ async function hostChecks(browser, url, host) {
   await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
   const first = await pageState(page);
   if (host === 'jspi' && first.host === 'none') {
-    await check('without isolation or JSPI the page says in plain words what it needs', async () => {
-      const text = await page.$eval('#status', (e) => e.textContent);
-      expectEqual(text, needsMessage, 'status');
-      expect((await terminalLines(page)).join(' ').includes('Cross-Origin-Opener-Policy'), 'terminal');
-    });
+    await plainWordsCheck(page);
     await page.close();
     return;
   }
@@ -242,7 +238,37 @@ async function hostChecks(browser, url, host) {
       expect(!lastTable.includes(prompt) && rowPattern.test(lastTable.split('\r\n').at(-1)), 'not inside a table');
     });
   }
+  await check(`${host}: Ctrl-D at the prompt is the end of input, reported as natively`, async () => {
+    const { runs } = await pageState(page);
+    await page.keyboard.press('Enter');
+    await waitForLine(page, runs + 1);
+    await pressControl(page, 'KeyD');
+    await waitForEnd(page);
+    const { exitCode } = await pageState(page);
+    const native = runNative('');
+    expectEqual({ ...(await pageOutput(page)), code: exitCode }, native, 'standard output, error and exit code');
+  });
   await check(`${host}: no script errors`, () => expectEqual(errors, [], 'page errors'));
+  await page.close();
+}
+
+async function plainWordsCheck(page) {
+  await check('without isolation or JSPI the page says in plain words what it needs', async () => {
+    await shoot(page, 'none-plain-words');
+    const text = await page.$eval('#status', (e) => e.textContent);
+    expectEqual(text, needsMessage, 'status');
+    expect((await terminalLines(page)).join(' ').includes('Cross-Origin-Opener-Policy'), 'terminal');
+  });
+}
+
+// Chromium has JSPI and no switch that takes it away: the page is shown a
+// WebAssembly without it, before any of its scripts runs.
+async function withoutJspiCheck(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
+  await page.goto(url);
+  await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
+  await plainWordsCheck(page);
   await page.close();
 }
 
@@ -275,6 +301,7 @@ try {
   await hostChecks(browser, isolated.url, 'worker');
   await messageFileChecks(browser, isolated.url);
   await hostChecks(browser, plain.url, 'jspi');
+  await withoutJspiCheck(browser, plain.url);
 } finally {
   await close();
   isolated.server.close();
