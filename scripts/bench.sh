@@ -7,14 +7,18 @@
 #      standard output to /dev/null, in PAIRS alternating pairs (default 31)
 #   3. the pi^-9 search with its formatting in memory (Google Benchmark)
 #   4. start-up: time to the first output byte against a static one-write program
-#   5. with KERNELS=1, every Google Benchmark kernel
-#   6. the page in headless Chromium: ready from navigation, and the sweep's
+#   5. the WASI module (the wasm preset): its size, plain and gzipped, and the
+#      sweep under Node against the native release build, WASM_RUNS runs each
+#      (default 15), the module's program time alone, standard output to /dev/null
+#   6. with KERNELS=1, every Google Benchmark kernel
+#   7. the page in headless Chromium: ready from navigation, and the sweep's
 #      program time in the browser (scripts/web-bench.sh)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh bench
+./scripts/install-deps.sh bench wasm
 PAIRS=${PAIRS:-31}
+WASM_RUNS=${WASM_RUNS:-15}
 KERNELS=${KERNELS:-0}
 
 cmake --preset bench > /dev/null
@@ -86,6 +90,38 @@ printf 'zentob: '
 env "$MESSAGES" "$REPLAY" first-byte 300 "$ZENTOB" < /dev/null 2> /dev/null
 printf 'hello:  '
 "$REPLAY" first-byte 300 "$HELLO" < /dev/null 2> /dev/null
+
+echo
+echo "== the WASI module under Node"
+cmake --preset wasm > /dev/null
+cmake --build --preset wasm > /dev/null
+MODULE=build/wasm/zentob.wasm
+awk -v plain="$(stat -c %s "$MODULE")" -v packed="$(gzip -9 -n -c "$MODULE" | wc -c)" 'BEGIN {
+    printf "size: %d bytes (%.1f KiB; at most 160: %s), gzipped %d bytes (%.1f KiB; at most 64: %s)\n",
+        plain, plain / 1024, plain <= 160 * 1024 ? "met" : "NOT MET", packed, packed / 1024, packed <= 64 * 1024 ? "met" : "NOT MET" }'
+# The program alone on both sides, in rounds that take one run of each, so
+# that both see the same load. Native: fork to exit of the release build
+# less that of zentob_hello (one write request, also static), by bash's clock,
+# both through env as every run here.
+# The module: from its entry to its exit, Node started and the module compiled,
+# each run in a fresh Node process (bench/wasm/sweep_time.mjs).
+milliseconds_of() {  # input command...: fork to exit, in milliseconds, output to /dev/null
+    local input=$1 started=$EPOCHREALTIME
+    shift
+    "$@" < "$input" > /dev/null 2>&1
+    awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+: > "$WORK/native-sweep.ms"; : > "$WORK/hello.ms"; : > "$WORK/wasm-sweep.ms"
+for _ in $(seq "$WASM_RUNS"); do
+    milliseconds_of /dev/null env "$MESSAGES" "$HELLO" >> "$WORK/hello.ms"
+    milliseconds_of "$SWEEP" env "$MESSAGES" "$ZENTOB" >> "$WORK/native-sweep.ms"
+    node --no-warnings bench/wasm/sweep_time.mjs "$MODULE" "$SWEEP" >> "$WORK/wasm-sweep.ms"
+done
+awk -v n="$(median < "$WORK/native-sweep.ms")" -v h="$(median < "$WORK/hello.ms")" \
+    -v w="$(median < "$WORK/wasm-sweep.ms")" -v runs="$WASM_RUNS" 'BEGIN {
+    printf "sweep, medians of %d rounds: native %.1f ms less the hello'"'"'s %.1f ms, module under Node %.1f ms: %.2f times (at most 2.5: %s)\n",
+        runs, n, h, w, w / (n - h), w / (n - h) <= 2.5 ? "met" : "NOT MET" }'
 
 if [[ $KERNELS != 0 ]]; then
     echo

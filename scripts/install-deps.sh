@@ -33,7 +33,7 @@ packages_of() {
     valgrind) echo cmake ninja-build g++ make valgrind ;;
     cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
     windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
-    wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
+    wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
     web) echo chromium nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
     *) return 1 ;;

@@ -140,12 +140,14 @@ compare_sessions() {
 }
 
 # run_e2e_tests EXCLUDE_REGEX VAR=VALUE...: the end-to-end tests but those on a
-# terminal and those matching the regular expression, against the executable
-# that the variables name (ZENTOB_EXECUTABLE, ZENTOB_LAUNCHER...). A test is
-# run up to $e2e_attempts times (default once) until it passes.
+# terminal (unless $e2e_on_terminals is true) and those matching the regular
+# expression, against the executable that the variables name (ZENTOB_EXECUTABLE,
+# ZENTOB_LAUNCHER...). A test is run up to $e2e_attempts times (default once)
+# until it passes.
 run_e2e_tests() {
   local exclude=$1; shift
-  local selection=(-L e2e -LE terminal --repeat "until-pass:${e2e_attempts:-1}")
+  local selection=(-L e2e --repeat "until-pass:${e2e_attempts:-1}")
+  ${e2e_on_terminals:-false} || selection+=(-LE terminal)
   [ -n "$exclude" ] && selection+=(-E "$exclude")
   env "$@" ctest --test-dir "$host" "${selection[@]}" -j "$(nproc)" --timeout 900 --output-on-failure \
     --no-tests=error

@@ -1,0 +1,35 @@
+// The time the WASI module takes for one session under Node, the program alone:
+// from the call of its entry to its exit, after Node has started and compiled
+// the module, with standard input from a file and standard output and error
+// to /dev/null. Prints milliseconds; run it in a fresh process for each
+// measurement, so that no run inherits code that an earlier one made hot.
+//
+//   node --no-warnings bench/wasm/sweep_time.mjs MODULE.wasm INPUT
+import { closeSync, openSync, readFileSync } from 'node:fs';
+import { performance } from 'node:perf_hooks';
+import { WASI } from 'node:wasi';
+
+const [modulePath, inputPath] = process.argv.slice(2);
+const input = openSync(inputPath, 'r');
+const sink = openSync('/dev/null', 'w');
+const wasi = new WASI({
+  version: 'preview1',
+  args: [modulePath],
+  env: { '\\vexlon.err': '/nonexistent/vexlon.err' },
+  stdin: input,
+  stdout: sink,
+  stderr: sink,
+  returnOnExit: true,
+});
+const module = await WebAssembly.compile(readFileSync(modulePath));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+const started = performance.now();
+const exitCode = wasi.start(instance);
+const elapsed = performance.now() - started;
+closeSync(input);
+closeSync(sink);
+if (exitCode !== 0) {
+  process.stderr.write(`sweep_time: the session ended with exit code ${exitCode}\n`);
+  process.exit(1);
+}
+process.stdout.write(`${elapsed.toFixed(2)}\n`);
