@@ -5,12 +5,13 @@
 // ones handed in, under a root directory preopened as "/".
 
 export const errno = Object.freeze({
-  success: 0, acces: 2, badf: 8, intr: 27, inval: 28, isdir: 31, noent: 44,
+  success: 0, badf: 8, intr: 27, inval: 28, isdir: 31, noent: 44,
   nosys: 52, notdir: 54, rofs: 68, spipe: 69,
 });
 
 const filetype = Object.freeze({ characterDevice: 2, directory: 3, regularFile: 4 });
 const rights = Object.freeze({
+  fdDatasync: 1n << 0n, fdSync: 1n << 4n, fdAllocate: 1n << 8n, fdFilestatSetSize: 1n << 22n,
   fdRead: 1n << 1n, fdSeek: 1n << 2n, fdTell: 1n << 5n, fdWrite: 1n << 6n,
   pathOpen: 1n << 13n, fdReaddir: 1n << 14n, pathFilestatGet: 1n << 18n,
   fdFilestatGet: 1n << 21n, pollFdReadwrite: 1n << 27n,
@@ -20,7 +21,8 @@ const terminalWriteRights = rights.fdWrite | rights.pollFdReadwrite | rights.fdF
 const fileRights = rights.fdRead | rights.fdSeek | rights.fdTell | rights.fdFilestatGet;
 const directoryRights = rights.pathOpen | rights.fdReaddir | rights.pathFilestatGet | rights.fdFilestatGet;
 const openFlags = Object.freeze({ create: 1, directory: 2, exclusive: 4, truncate: 8 });
-const writingRights = rights.fdWrite | (1n << 0n) | (1n << 4n) | (1n << 10n) | (1n << 11n);
+// What an open for writing asks for: the files are read-only.
+const writingRights = rights.fdWrite | rights.fdDatasync | rights.fdSync | rights.fdAllocate | rights.fdFilestatSetSize;
 
 // What the terminal's read returns when the user pressed Ctrl-C instead of
 // ending a line.
