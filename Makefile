@@ -16,11 +16,16 @@
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
 #   make wasm          build/wasm/zentob.wasm for WASI with clang-14
 #   make wasm-test     the same byte-for-byte comparisons as cross-test, under Node's WASI
+#   make web           build/web: the page that runs zentob in a browser tab
+#   make web-serve     serve build/web on 127.0.0.1 (WEB_PORT, default 8018)
+#   make web-package   build/zentob-web.zip: the page for any static host
+#   make web-test      the page's modules under Node, then the page in headless Chromium
 COMPILER ?= gcc
+WEB_PORT ?= 8018
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 
-.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test clean
+.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test web web-serve web-package web-test clean
 
 all: release
 
@@ -88,6 +93,18 @@ wasm:
 
 wasm-test: wasm
 	./scripts/wasm-test.sh
+
+web: wasm
+	./scripts/web-build.sh
+
+web-serve: web
+	node web/tools/serve.mjs build/web $(WEB_PORT)
+
+web-package: web
+	./scripts/web-package.sh
+
+web-test: web release
+	./scripts/web-test.sh
 
 clean:
 	rm -rf build

@@ -11,6 +11,8 @@
 #      sweep under Node against the native release build, WASM_RUNS runs each
 #      (default 15), the module's program time alone, standard output to /dev/null
 #   6. with KERNELS=1, every Google Benchmark kernel
+#   7. the page in headless Chromium: ready from navigation, and the sweep's
+#      program time in the browser (scripts/web-bench.sh)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -129,3 +131,7 @@ if [[ $KERNELS != 0 ]]; then
         "$kernel" --benchmark_counters_tabular=true 2> /dev/null
     done
 fi
+
+echo
+echo "== the page in headless Chromium (scripts/web-bench.sh)"
+./scripts/web-bench.sh

@@ -13,6 +13,8 @@
 #   cross     the aarch64 and s390x builds under qemu
 #   windows   the MinGW-w64 build under Wine
 #   wasm      the WASI build with clang-14, run under Node
+#   web       the page and its test in headless Chromium (npm only where the
+#             installed nodejs does not bring its own, as NodeSource's does)
 #   package   the Debian package and its checks
 #
 # Says on one line what it installs, before anything is built; apt-get's own
@@ -32,12 +34,13 @@ packages_of() {
     cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
     windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
     wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
+    web) echo chromium nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
     *) return 1 ;;
   esac
 }
 
-[ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows wasm package)" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows wasm web package)" >&2; exit 2; }
 wanted=()
 for group in "$@"; do
   list=$(packages_of "$group") || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
