@@ -85,8 +85,8 @@ TEST(TableRowPaths, EveryRowOfEverySearchIsWrittenAsTheGeneralStatementWritesIt)
     std::vector<TableRowValues> rows;
     for (std::int32_t choice = 1; choice <= 3; ++choice) {
         for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            approx::walkMediants(approx::computeTarget(choice, operand),
-                                 [&rows](const TableRowValues& row) { rows.push_back(row); });
+            approx::walkMediantsFast(approx::computeTarget(choice, operand),
+                                     [&rows](const TableRowValues& row) { rows.push_back(row); });
         }
     }
     ASSERT_EQ(rows.size(), 51'276U);  // the rows of the sweep's output
