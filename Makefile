@@ -2,6 +2,8 @@
 # target that needs Debian packages installs the missing ones first
 # (scripts/install-deps.sh), so that a missing tool is named before any work.
 #   make               release executable at build/release/zentob
+#   make release       every artefact of this commit in dist/, with SHA256SUMS
+#   make reproducible-check   the release built twice in different settings, compared
 #   make run           build it quietly and start the dialogue
 #   make test          install missing packages, build with sanitizers, run every test
 #   make test COMPILER=clang   the same with clang++
@@ -18,14 +20,18 @@ COMPILER ?= gcc
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 
-.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package clean
+.PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package clean
 
-all: release
-
-release:
+all:
 	@./scripts/install-deps.sh build
 	cmake --preset release
 	cmake --build --preset release
+
+release:
+	./scripts/release.sh
+
+reproducible-check:
+	./scripts/reproducible-check.sh
 
 # The dialogue is the first thing on the screen: the build says one line when
 # it has work to do and shows its output only when it fails.
@@ -42,7 +48,7 @@ test: deps
 	cmake --build --preset $(TEST_PRESET)
 	ctest --preset $(TEST_PRESET)
 
-install: release
+install: all
 	cmake --install build/release --prefix "$(PREFIX)"
 
 package:
@@ -70,13 +76,13 @@ cross-test:
 
 windows:
 	@./scripts/install-deps.sh windows
-	cmake -S . -B build/windows -G Ninja --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/windows -G Ninja $(if $(wildcard build/windows/CMakeCache.txt),,--toolchain cmake/toolchains/x86_64-w64-mingw32.cmake) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/windows
 
 windows-test: windows
 	./scripts/windows-test.sh
 
-windows-package: windows release
+windows-package: windows all
 	./scripts/windows-package.sh
 
 clean:

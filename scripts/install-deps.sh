@@ -4,6 +4,7 @@
 # packages calls this one with the names of its groups:
 #
 #   scripts/install-deps.sh GROUP...
+#   scripts/install-deps.sh --list GROUP    the packages of GROUP, one a line
 #
 #   build     the release executable
 #   test      the unit and end-to-end tests, with g++ and with clang++
@@ -14,7 +15,7 @@
 #   windows   the MinGW-w64 build under Wine
 #   package   the Debian package and its checks
 #
-# Says on one line what it installs, before anything is built; apt-get's own
+# Says on one line of standard error what it installs, before anything is built; apt-get's own
 # output is shown only when it fails. Runs apt-get as root, or through sudo;
 # without either it names what is missing and fails. The package lists are
 # fetched first, so this also works on a machine whose lists were never
@@ -26,7 +27,7 @@ packages_of() {
     build) echo cmake ninja-build g++ make ;;
     test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db ;;
     fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
-    bench) echo cmake ninja-build g++ make libbenchmark-dev hyperfine strace jq valgrind ;;
+    bench) echo cmake ninja-build g++ make libbenchmark-dev strace valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
     cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
     windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
@@ -35,6 +36,12 @@ packages_of() {
   esac
 }
 
+if [ "${1:-}" = --list ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 --list GROUP" >&2; exit 2; }
+  list=$(packages_of "$2") || { echo "install-deps: unknown group '$2'" >&2; exit 2; }
+  printf '%s\n' $list
+  exit 0
+fi
 [ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows package)" >&2; exit 2; }
 wanted=()
 for group in "$@"; do
@@ -59,7 +66,7 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 log=$(mktemp /tmp/zentob-install-deps.XXXXXX)
 trap 'rm -f "$log"' EXIT
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
