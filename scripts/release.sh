@@ -32,6 +32,9 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release: the checkout has uncommitted changes; the source tarball holds HEAD only" >&2
 fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# cpack creates the package's folders and members with the umask's modes, as
+# dpkg-buildpackage would without the umask it sets itself: the same here.
+umask 022
 version=$(release_version)
 dist=$root/dist
 rm -rf "$dist"
@@ -40,10 +43,18 @@ mkdir -p "$dist"
 scripts/install-deps.sh package cross windows web
 
 say "Debian packages ($(release_debian_arches | tr '\n' ' '))"
+mkdir -p build/dist
+# The builds run side by side, each with its log; the packages are made after.
+pids=()
+for arch in $(release_debian_arches); do
+  { release_configure "$arch" "build/dist/$arch" && cmake --build "build/dist/$arch"; } > "build/dist/$arch.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 for arch in $(release_debian_arches); do
   dir=build/dist/$arch
-  release_configure "$arch" "$dir" > "$dir.log" 2>&1 || { cat "$dir.log" >&2; exit 1; }
-  cmake --build "$dir" >> "$dir.log" 2>&1 || { cat "$dir.log" >&2; exit 1; }
+  if [ $failed -eq 1 ] && ! [ -x "$dir/zentob" ]; then tail -n 30 "$dir.log" >&2; echo "release: the $arch build failed ($dir.log)" >&2; exit 1; fi
   rm -f "$dir"/zentob_*.deb
   (cd "$dir" && cpack -G DEB -D CPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch") >> "$dir.log" 2>&1 \
     || { cat "$dir.log" >&2; exit 1; }
