@@ -45,16 +45,14 @@ scripts/install-deps.sh package cross windows web
 say "Debian packages ($(release_debian_arches | tr '\n' ' '))"
 mkdir -p build/dist
 # The builds run side by side, each with its log; the packages are made after.
-pids=()
+declare -A build_of
 for arch in $(release_debian_arches); do
   { release_configure "$arch" "build/dist/$arch" && cmake --build "build/dist/$arch"; } > "build/dist/$arch.log" 2>&1 &
-  pids+=($!)
+  build_of[$arch]=$!
 done
-failed=0
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 for arch in $(release_debian_arches); do
   dir=build/dist/$arch
-  if [ $failed -eq 1 ] && ! [ -x "$dir/zentob" ]; then tail -n 30 "$dir.log" >&2; echo "release: the $arch build failed ($dir.log)" >&2; exit 1; fi
+  wait "${build_of[$arch]}" || { tail -n 30 "$dir.log" >&2; echo "release: the $arch build failed ($dir.log)" >&2; exit 1; }
   rm -f "$dir"/zentob_*.deb
   (cd "$dir" && cpack -G DEB -D CPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch") >> "$dir.log" 2>&1 \
     || { cat "$dir.log" >&2; exit 1; }
