@@ -2,6 +2,8 @@
 # target that needs Debian packages installs the missing ones first
 # (scripts/install-deps.sh), so that a missing tool is named before any work.
 #   make               release executable at build/release/zentob
+#   make release       every artefact of this commit in dist/, with SHA256SUMS
+#   make reproducible-check   the release built twice in different settings, compared
 #   make run           build it quietly and start the dialogue
 #   make test          install missing packages, build with sanitizers, run every test
 #   make test COMPILER=clang   the same with clang++
@@ -25,14 +27,18 @@ WEB_PORT ?= 8018
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 
-.PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test web web-serve web-package web-test clean
+.PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test web web-serve web-package web-test clean
 
-all: release
-
-release:
+all:
 	@./scripts/install-deps.sh build
 	cmake --preset release
 	cmake --build --preset release
+
+release:
+	./scripts/release.sh
+
+reproducible-check:
+	./scripts/reproducible-check.sh
 
 # The dialogue is the first thing on the screen: the build says one line when
 # it has work to do and shows its output only when it fails.
@@ -49,7 +55,7 @@ test: deps
 	cmake --build --preset $(TEST_PRESET)
 	ctest --preset $(TEST_PRESET)
 
-install: release
+install: all
 	cmake --install build/release --prefix "$(PREFIX)"
 
 package:
@@ -77,13 +83,13 @@ cross-test:
 
 windows:
 	@./scripts/install-deps.sh windows
-	cmake -S . -B build/windows -G Ninja --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/windows -G Ninja $(if $(wildcard build/windows/CMakeCache.txt),,--toolchain cmake/toolchains/x86_64-w64-mingw32.cmake) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/windows
 
 windows-test: windows
 	./scripts/windows-test.sh
 
-windows-package: windows release
+windows-package: windows all
 	./scripts/windows-package.sh
 
 wasm:
@@ -103,7 +109,7 @@ web-serve: web
 web-package: web
 	./scripts/web-package.sh
 
-web-test: web release
+web-test: web all
 	./scripts/web-test.sh
 
 clean:

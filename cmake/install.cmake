@@ -18,7 +18,8 @@ function(zentob_gzip source output)
 endfunction()
 
 set(zentob_package_dir ${PROJECT_BINARY_DIR}/package)
-zentob_gzip(${PROJECT_SOURCE_DIR}/doc/zentob.1 ${zentob_package_dir}/zentob.1.gz)
+configure_file(${PROJECT_SOURCE_DIR}/doc/zentob.1.in ${zentob_package_dir}/zentob.1 @ONLY)
+zentob_gzip(${zentob_package_dir}/zentob.1 ${zentob_package_dir}/zentob.1.gz)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${zentob_package_dir}/changelog @ONLY)
 zentob_gzip(${zentob_package_dir}/changelog ${zentob_package_dir}/changelog.gz)
 add_custom_target(zentob_compressed_documents ALL
@@ -51,11 +52,6 @@ install(FILES ${zentob_package_dir}/zentob.1.gz DESTINATION ${CMAKE_INSTALL_MAND
 install(FILES ${PROJECT_SOURCE_DIR}/share/vexlon.err DESTINATION ${CMAKE_INSTALL_DATADIR}/zentob)
 install(FILES ${zentob_package_dir}/copyright ${zentob_package_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Only the static executable (src/dialogue says when it is linked so) needs it.
-if(ZENTOB_STATIC_EXECUTABLE AND NOT ZENTOB_SANITIZE)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zentob)
-endif()
 
 # Debian package: make package (cpack -G DEB in build/release, then
 # scripts/check-package.sh).
@@ -83,6 +79,11 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Depends is what dpkg-shlibdeps finds the executable needs: nothing for the
 # static executable, its shared libraries otherwise.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The lintian override goes into the package of the static executable only
+# (src/dialogue says when it is linked so), never into a make install.
+if(ZENTOB_STATIC_EXECUTABLE AND NOT ZENTOB_SANITIZE)
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/install-lintian-override.cmake)
+endif()
 include(CPack)
 
 # The installed tree, run from outside the source tree (scripts/install-smoke-test.sh).

@@ -11,7 +11,7 @@ if [ -f build/release/build.ninja ]; then
   case $plan in *"ninja: no work to do."*) exit 0 ;; esac
 fi
 
-echo "building zentob..."
+echo "building zentob..." >&2
 mkdir -p build
 if ! { cmake --preset release && cmake --build --preset release; } >"$log" 2>&1; then
   cat "$log" >&2

@@ -52,7 +52,10 @@ diff "$work/needed-packages" "$work/depends" >&2 || fail "Depends is not what th
 echo "Depends: $(dpkg-deb -f "$package" Depends | sed 's/^$/(none)/'), libraries needed: $(wc -l < "$work/needed")"
 
 readelf -S "$executable" | grep -q '\.symtab' && fail "the executable is not stripped"
-zcat "$work/root/usr/share/man/man1/zentob.1.gz" | cmp -s - "$source_dir/doc/zentob.1" || fail "the manual page is not doc/zentob.1"
+zcat "$work/root/usr/share/man/man1/zentob.1.gz" \
+  | cmp -s - <(sed "s/@ZENTOB_VERSION@/$(head -1 "$source_dir/VERSION")/" "$source_dir/doc/zentob.1.in") \
+  || fail "the manual page is not doc/zentob.1.in for this version"
+[ "$(dpkg-deb -f "$package" Version)" = "$(head -1 "$source_dir/VERSION")" ] || fail "the package's version is not VERSION's"
 zcat "$work/root/usr/share/doc/zentob/changelog.gz" | head -1 | grep -q "^zentob ($(dpkg-deb -f "$package" Version))" \
   || fail "the changelog does not begin with this version"
 tail -n +"$(grep -n '^Permission' "$source_dir/LICENSE" | cut -d: -f1)" "$source_dir/LICENSE" | grep -v '^$' > "$work/license"

@@ -4,6 +4,7 @@
 # packages calls this one with the names of its groups:
 #
 #   scripts/install-deps.sh GROUP...
+#   scripts/install-deps.sh --list GROUP    the packages of GROUP, one a line
 #
 #   build     the release executable
 #   test      the unit and end-to-end tests, with g++ and with clang++
@@ -16,8 +17,9 @@
 #   web       the page and its test in headless Chromium (npm only where the
 #             installed nodejs does not bring its own, as NodeSource's does)
 #   package   the Debian package and its checks
+#   reproducible  the comparison of two release builds (with the groups of make release)
 #
-# Says on one line what it installs, before anything is built; apt-get's own
+# Says on one line of standard error what it installs, before anything is built; apt-get's own
 # output is shown only when it fails. Runs apt-get as root, or through sudo;
 # without either it names what is missing and fails. The package lists are
 # fetched first, so this also works on a machine whose lists were never
@@ -29,18 +31,25 @@ packages_of() {
     build) echo cmake ninja-build g++ make ;;
     test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db ;;
     fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
-    bench) echo cmake ninja-build g++ make libbenchmark-dev hyperfine strace jq valgrind ;;
+    bench) echo cmake ninja-build g++ make libbenchmark-dev strace valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
     cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
     windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
     wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
     web) echo chromium nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
+    reproducible) echo git diffoscope-minimal ;;
     *) return 1 ;;
   esac
 }
 
-[ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows wasm web package)" >&2; exit 2; }
+if [ "${1:-}" = --list ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 --list GROUP" >&2; exit 2; }
+  list=$(packages_of "$2") || { echo "install-deps: unknown group '$2'" >&2; exit 2; }
+  printf '%s\n' $list
+  exit 0
+fi
+[ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows wasm web package reproducible)" >&2; exit 2; }
 wanted=()
 for group in "$@"; do
   list=$(packages_of "$group") || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
@@ -64,7 +73,7 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 log=$(mktemp /tmp/zentob-install-deps.XXXXXX)
 trap 'rm -f "$log"' EXIT
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)

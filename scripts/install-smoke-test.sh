@@ -49,14 +49,18 @@ message_file=$prefix/share/zentob/vexlon.err
 
 # ---------------------------------------------------------------- the files
 [ -x "$executable" ] || die "no executable $executable"
-{ [ -f "$man_page" ] && gzip -dc "$man_page" | cmp -s - "$source_dir/doc/zentob.1"; } \
-  || fail "$man_page is missing or is not doc/zentob.1 compressed"
+version=$(head -1 "$source_dir/VERSION")
+{ [ -f "$man_page" ] && gzip -dc "$man_page" | cmp -s - <(sed "s/@ZENTOB_VERSION@/$version/" "$source_dir/doc/zentob.1.in"); } \
+  || fail "$man_page is missing or is not doc/zentob.1.in for version $version, compressed"
 grep -q 'Permission is hereby granted' "$doc_dir/copyright" 2>/dev/null || fail "$doc_dir/copyright is missing or has no licence"
 gzip -dc "$doc_dir/changelog.gz" 2>/dev/null | head -1 | grep -q '^zentob (' || fail "$doc_dir/changelog.gz is missing"
-# The override of lintian's complaint about a static executable comes only with one.
+# The override of lintian's complaint about a static executable comes only with
+# the Debian package of one; a make install has none.
 static=0
 readelf -l "$executable" | grep -q INTERP || static=1
-if [ $static -eq 1 ]; then
+if [ $destdir_install -eq 1 ]; then
+  [ -e "$override" ] && fail "make install installed the package's lintian override $override"
+elif [ $static -eq 1 ]; then
   cmp -s "$override" "$source_dir/packaging/lintian-overrides" || fail "$override is missing or differs"
 fi
 cmp -s "$message_file" "$source_dir/share/vexlon.err" || fail "$message_file is missing or differs from share/vexlon.err"
@@ -64,7 +68,6 @@ if [ $destdir_install -eq 1 ]; then
   (cd "$work/root" && find . -type f | LC_ALL=C sort) > "$work/files"
   {
     printf '%s\n' ./usr/bin/zentob ./usr/share/doc/zentob/changelog.gz ./usr/share/doc/zentob/copyright
-    [ $static -eq 0 ] || echo ./usr/share/lintian/overrides/zentob
     printf '%s\n' ./usr/share/man/man1/zentob.1.gz ./usr/share/zentob/vexlon.err
   } > "$work/files.expected"
   cmp -s "$work/files" "$work/files.expected" || { fail "installed files:"; diff "$work/files.expected" "$work/files" >&2 || true; }
@@ -144,6 +147,14 @@ if ! LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -l "$man_page" > "$wor
   fail "man -l $man_page failed"; cat "$work/man.err" >&2
 fi
 [ -s "$work/man.err" ] && { fail "man -l warns:"; cat "$work/man.err" >&2; }
+# Plain ASCII output has the word where the Greek letter is missing, and no warning.
+if ! LC_ALL=C MANWIDTH=80 timeout 30 man --warnings -Tascii -l "$man_page" > "$work/man-ascii.txt" 2> "$work/man-ascii.err"; then
+  fail "man -Tascii -l $man_page failed"
+fi
+[ -s "$work/man-ascii.err" ] && { fail "man -Tascii warns:"; cat "$work/man-ascii.err" >&2; }
+col -bx < "$work/man-ascii.txt" > "$work/man-ascii.plain"
+grep -q 'power of pi, ' "$work/man-ascii.plain" || fail "man -Tascii drops pi from the description"
+grep -q "zentob $version" "$work/man.txt" || fail "the manual page does not show version $version"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES 'EXIT STATUS' EXAMPLES; do
   grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"
 done

@@ -5,7 +5,7 @@
 # only for a change that means to alter the program's bytes, and say so in the
 # commit that carries the new digests.
 #
-# usage: scripts/refresh-session-digests.sh [EXECUTABLE]   (default build/release/zentob; make release first)
+# usage: scripts/refresh-session-digests.sh [EXECUTABLE]   (default build/release/zentob; make first)
 #
 # Each session's input, standard output, and standard error followed by the
 # exit code on a line of its own, as the sweep in HACKING.md records them;
@@ -15,7 +15,7 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 executable=${1:-build/release/zentob}
-[ -x "$executable" ] || { echo "${0##*/}: no $executable (make release first)" >&2; exit 1; }
+[ -x "$executable" ] || { echo "${0##*/}: no $executable (make first)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -2,7 +2,7 @@
 # make web-test: the page's JavaScript modules under Node's test runner (the
 # WASI host running the real module against the native build among them),
 # then the assembled page in headless Chromium against the native build
-# (web/tools/browser-test.mjs). Needs make web and make release first.
+# (web/tools/browser-test.mjs). Needs make web and make first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh web build

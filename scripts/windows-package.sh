@@ -3,22 +3,36 @@
 # vexlon.err and the manual as text, in one folder "zentob" with CR LF line ends
 # for the text. Then the zip is unpacked in a folder of its own and its
 # zentob.exe run from there under Wine, with the message file of the zip, and
-# compared with the native release build (make release).
+# compared with the native release build (make).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh windows
 exe=build/windows/zentob.exe native=build/release/zentob
 [ -f "$exe" ] || { echo "windows-package: no $exe (make windows)" >&2; exit 1; }
-[ -x "$native" ] || { echo "windows-package: no $native (make release)" >&2; exit 1; }
+[ -x "$native" ] || { echo "windows-package: no $native (make)" >&2; exit 1; }
+
+manual=build/release/package/zentob.1
+[ -f "$manual" ] || { echo "windows-package: no $manual (make)" >&2; exit 1; }
 
 package=build/windows/package
 rm -rf "$package" build/windows/zentob-windows.zip
 mkdir -p "$package/zentob"
 cp "$exe" share/vexlon.err "$package/zentob/"
-MANWIDTH=78 man -l doc/zentob.1 2>/dev/null | col -bx | sed 's/$/\r/' > "$package/zentob/zentob.txt"
+# The manual as plain ASCII whatever the builder's locale, which a Windows
+# console's type shows as it is.
+LC_ALL=C MANWIDTH=78 man -Tascii -l "$manual" 2>/dev/null | col -bx | sed 's/$/\r/' > "$package/zentob/zentob.txt"
 grep -q 'zentob' "$package/zentob/zentob.txt" || { echo "windows-package: the manual did not render" >&2; exit 1; }
-(cd "$package" && zip -q -X -r ../zentob-windows.zip zentob)
+if LC_ALL=C grep -q '[^[:print:][:space:]]' "$package/zentob/zentob.txt"; then
+  echo "windows-package: the manual text is not plain ASCII" >&2; exit 1
+fi
+# The same bytes from every build of a commit: members in one order, with
+# the commit's time and fixed modes, and no extra fields.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+chmod 644 "$package"/zentob/*
+chmod 755 "$package/zentob"
+find "$package" -exec touch --no-dereference -d "@$epoch" {} +
+(cd "$package" && find zentob | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ ../zentob-windows.zip)
 unzip -l build/windows/zentob-windows.zip
 
 # The zip's program, run from where it was unpacked, against the native build.
@@ -26,6 +40,9 @@ elsewhere=$(mktemp -d)
 export WINEPREFIX=$root/build/windows/wineprefix WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 trap 'rm -rf "$elsewhere"; wineserver -k 2>/dev/null || true' EXIT
+# A new prefix is set up first, so that Wine's own set-up messages are not
+# taken for the program's standard error.
+/usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
 unzip -q build/windows/zentob-windows.zip -d "$elsewhere"
 for input in '3\r\n2\r\n0\r\n' '1\r\n'; do
   for build in native windows; do

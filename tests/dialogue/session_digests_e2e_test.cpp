@@ -54,7 +54,7 @@ class SessionDigest : public ::testing::TestWithParam<Session> {};
 
 const std::string refreshAdvice =
     "\nIf the change of these bytes is meant, refresh the digests with scripts/refresh-session-digests.sh "
-    "(after make release) and commit tests/data/session-digests.sha256 with the change.";
+    "(after make) and commit tests/data/session-digests.sha256 with the change.";
 
 // The part's digest against the kept one; on a difference the bytes are left
 // in a file for cmp or diff against a run of the build before the change.

@@ -5,7 +5,7 @@
 // browser without it, the page's plain words) on a page without isolation.
 // Screenshots go to build/web-test/; the last line is "N passed, N failed".
 //
-//   node web/tools/browser-test.mjs   (from the repository, after make web and make release)
+//   node web/tools/browser-test.mjs   (from the repository, after make web and make)
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
