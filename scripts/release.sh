@@ -67,8 +67,9 @@ for arch in x86_64 i686; do
 done
 
 say "web bundle"
-scripts/web-package.sh >&2
-cp build/web-package/zentob-web.zip "$dist/zentob-$version-web.zip"
+
+make --no-print-directory web-package >&2
+cp build/zentob-web.zip "$dist/zentob-$version-web.zip"
 
 say "source tarball"
 git archive --format=tar --prefix="zentob-$version/" HEAD | gzip -9 -n > "$dist/zentob-$version.tar.gz"

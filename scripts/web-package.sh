@@ -6,6 +6,8 @@
 # several static hosts read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/reproducible-zip.sh
+. scripts/reproducible-zip.sh
 [ -f build/web/index.html ] || { echo "web-package: no build/web: run make web first" >&2; exit 1; }
 staging=build/web-package
 rm -rf "$staging" build/zentob-web.zip
@@ -17,5 +19,5 @@ cat > "$staging/zentob/_headers" <<'HEADERS'
   Cross-Origin-Embedder-Policy: require-corp
   Cross-Origin-Resource-Policy: same-origin
 HEADERS
-(cd "$staging" && zip -qr ../zentob-web.zip zentob)
+reproducible_zip "$staging" zentob "$PWD/build/zentob-web.zip"
 echo "build/zentob-web.zip: $(stat -c %s build/zentob-web.zip) bytes"

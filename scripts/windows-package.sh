@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=scripts/reproducible-zip.sh
+. scripts/reproducible-zip.sh
 scripts/install-deps.sh windows
 exe=build/windows/zentob.exe native=build/release/zentob
 [ -f "$exe" ] || { echo "windows-package: no $exe (make windows)" >&2; exit 1; }
@@ -26,13 +28,7 @@ grep -q 'zentob' "$package/zentob/zentob.txt" || { echo "windows-package: the ma
 if LC_ALL=C grep -q '[^[:print:][:space:]]' "$package/zentob/zentob.txt"; then
   echo "windows-package: the manual text is not plain ASCII" >&2; exit 1
 fi
-# The same bytes from every build of a commit: members in one order, with
-# the commit's time and fixed modes, and no extra fields.
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
-chmod 644 "$package"/zentob/*
-chmod 755 "$package/zentob"
-find "$package" -exec touch --no-dereference -d "@$epoch" {} +
-(cd "$package" && find zentob | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ ../zentob-windows.zip)
+reproducible_zip "$package" zentob "$root/build/windows/zentob-windows.zip"
 unzip -l build/windows/zentob-windows.zip
 
 # The zip's program, run from where it was unpacked, against the native build.
