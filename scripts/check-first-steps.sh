@@ -41,13 +41,17 @@ PATH=$work/shims:$PATH scripts/install-deps.sh build > "$work/deps.out" 2> "$wor
 grep -q '^Installing: ' "$work/deps.err" || fail "install-deps did not say on standard error what it installs"
 
 say "2. every command the installer installs is used"
+# The command of each package whose command is not named like the package.
+declare -A command_of=([nodejs]=node [ninja-build]=ninja [man-db]=man [binaryen]=wasm-opt
+  [llvm-14]=llvm-ar-14 [diffoscope-minimal]=diffoscope)
 groups=$(sed -n 's/^    \([a-z]*\)) echo .*/\1/p' scripts/install-deps.sh)
-git ls-files | grep -v -e '^scripts/install-deps.sh$' -e '\.md$' > "$work/files"
+git ls-files | grep -v -e '^scripts/install-deps.sh$' -e '^scripts/check-first-steps.sh$' -e '\.md$' > "$work/files"
 for group in $groups; do
   for package in $(scripts/install-deps.sh --list "$group"); do
-    command -v "$package" > /dev/null || continue
-    xargs grep -lw -- "$package" < "$work/files" > /dev/null 2>&1 \
-      || fail "the $group group installs $package, which nothing uses"
+    command=${command_of[$package]:-$package}
+    command -v "$command" > /dev/null || continue
+    xargs grep -liw -- "$command" < "$work/files" > /dev/null 2>&1 \
+      || fail "the $group group installs $package, whose $command nothing uses"
   done
 done
 
