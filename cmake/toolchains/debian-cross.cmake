@@ -16,6 +16,11 @@ set(CMAKE_C_COMPILER ${ZENTOB_CROSS_TRIPLE}-gcc-12)
 set(CMAKE_CXX_COMPILER ${ZENTOB_CROSS_TRIPLE}-g++-12)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(ZENTOB_CROSS_PROCESSOR STREQUAL "arm")
+  # GCC notes at every vector of a small struct that the ABI of passing it
+  # changed in GCC 7.1; everything here is built by the one compiler.
+  set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
+endif()
 
 set(ZENTOB_CROSS_PREFIX "" CACHE PATH "Extra root with the target's GoogleTest, MPFR and GMP")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZENTOB_CROSS_PREFIX)
