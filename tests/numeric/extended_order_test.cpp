@@ -36,15 +36,7 @@ TEST(ExtendedOrder, AgreesWithMpfrOnNeighboursNegationsAndTheWholeRange) {
     MpfrNumber x(64), y(64);
     int failures = 0;
     for (int i = 0; i < 200'000; ++i) {
-        const Extended a = gen.operand();
-        Extended b = gen.chance(50) ? gen.partner(testing::Operation::subtract, a) : gen.operand();
-        if (gen.chance(10)) b = a;
-        if (gen.chance(10)) b = negate(a);
-        if (gen.chance(10) && !isNaN(a) && !isInfinite(a) && !isZero(a)) {
-            b = a;
-            b.significand += gen.chance(50) ? 1 : -1;  // neighbours
-            if ((b.significand >> 63) == 0 && exponentField(b) != 0) b = a;
-        }
+        const auto [a, b] = gen.comparisonPair();
         setExactly(x.get(), a);
         setExactly(y.get(), b);
         const mpfr_srcptr p = x.get(), q = y.get();
