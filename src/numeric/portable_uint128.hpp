@@ -23,6 +23,73 @@ struct PortableUInt128 {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
 
+    static constexpr PortableUInt128 fromWords(std::uint64_t highWord, std::uint64_t lowWord) {
+        PortableUInt128 value;
+        value.high = highWord;
+        value.low = lowWord;
+        return value;
+    }
+
+    // The whole 64 x 64 -> 128 product, from four 32 x 32 -> 64 products that
+    // no processor's multiplication can overflow.
+    static constexpr PortableUInt128 wideProduct(std::uint64_t a, std::uint64_t b) {
+        constexpr std::uint64_t halfMask = 0xFFFF'FFFF;
+        const std::uint64_t aLow = a & halfMask, aHigh = a >> 32;
+        const std::uint64_t bLow = b & halfMask, bHigh = b >> 32;
+        const std::uint64_t lowLow = aLow * bLow;
+        const std::uint64_t lowHigh = aLow * bHigh;
+        const std::uint64_t highLow = aHigh * bLow;
+        const std::uint64_t highHigh = aHigh * bHigh;
+        // The middle column: at most 3 (2^32 - 1) < 2^34, it cannot overflow.
+        const std::uint64_t middle = (lowLow >> 32) + (lowHigh & halfMask) + (highLow & halfMask);
+        return fromWords(highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+                         (middle << 32) | (lowLow & halfMask));
+    }
+
+    // Long division one bit at a time, the divisor first brought up under the
+    // dividend's leading bit: at most 128 steps of a compare and a subtraction.
+    // Division by zero is undefined, as it is for the compiler's type.
+    static constexpr PortableUInt128 divide(PortableUInt128 dividend, PortableUInt128 divisor,
+                                            PortableUInt128& remainder) {
+        assert(divisor != PortableUInt128{});
+        PortableUInt128 quotient;
+        if (dividend >= divisor) {
+            const int steps = leadingZeros(divisor) - leadingZeros(dividend);
+            divisor <<= steps;
+            for (int step = 0; step <= steps; ++step) {
+                quotient <<= 1;
+                if (dividend >= divisor) {
+                    dividend -= divisor;
+                    quotient.low |= 1;
+                }
+                divisor >>= 1;
+            }
+        }
+        remainder = dividend;
+        return quotient;
+    }
+
+    static constexpr int leadingZeros(const PortableUInt128& value) {
+        return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
+    }
+
+    template <std::integral T>
+    static constexpr bool isNegative(T value) {
+        if constexpr (std::is_signed_v<T>) {
+            return value < 0;
+        } else {
+            return false;
+        }
+    }
+
+    template <std::integral S>
+    static constexpr bool isShiftCount(S count) {
+        if constexpr (std::is_signed_v<S>) {
+            if (count < 0) return false;
+        }
+        return static_cast<unsigned long long>(count) < 128;
+    }
+
     constexpr PortableUInt128() = default;
 
     template <std::integral T>
@@ -113,73 +180,6 @@ struct PortableUInt128 {
         PortableUInt128 remainder;
         divide(a, b, remainder);
         return remainder;
-    }
-
-    static constexpr PortableUInt128 fromWords(std::uint64_t high, std::uint64_t low) {
-        PortableUInt128 value;
-        value.high = high;
-        value.low = low;
-        return value;
-    }
-
-    // The whole 64 x 64 -> 128 product, from four 32 x 32 -> 64 products that
-    // no processor's multiplication can overflow.
-    static constexpr PortableUInt128 wideProduct(std::uint64_t a, std::uint64_t b) {
-        constexpr std::uint64_t halfMask = 0xFFFF'FFFF;
-        const std::uint64_t aLow = a & halfMask, aHigh = a >> 32;
-        const std::uint64_t bLow = b & halfMask, bHigh = b >> 32;
-        const std::uint64_t lowLow = aLow * bLow;
-        const std::uint64_t lowHigh = aLow * bHigh;
-        const std::uint64_t highLow = aHigh * bLow;
-        const std::uint64_t highHigh = aHigh * bHigh;
-        // The middle column: at most 3 (2^32 - 1) < 2^34, it cannot overflow.
-        const std::uint64_t middle = (lowLow >> 32) + (lowHigh & halfMask) + (highLow & halfMask);
-        return fromWords(highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-                         (middle << 32) | (lowLow & halfMask));
-    }
-
-    // Long division one bit at a time, the divisor first brought up under the
-    // dividend's leading bit: at most 128 steps of a compare and a subtraction.
-    // Division by zero is undefined, as it is for the compiler's type.
-    static constexpr PortableUInt128 divide(PortableUInt128 dividend, PortableUInt128 divisor,
-                                            PortableUInt128& remainder) {
-        assert(divisor != PortableUInt128{});
-        PortableUInt128 quotient;
-        if (dividend >= divisor) {
-            const int steps = leadingZeros(divisor) - leadingZeros(dividend);
-            divisor <<= steps;
-            for (int step = 0; step <= steps; ++step) {
-                quotient <<= 1;
-                if (dividend >= divisor) {
-                    dividend -= divisor;
-                    quotient.low |= 1;
-                }
-                divisor >>= 1;
-            }
-        }
-        remainder = dividend;
-        return quotient;
-    }
-
-    static constexpr int leadingZeros(const PortableUInt128& value) {
-        return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
-    }
-
-    template <std::integral T>
-    static constexpr bool isNegative(T value) {
-        if constexpr (std::is_signed_v<T>) {
-            return value < 0;
-        } else {
-            return false;
-        }
-    }
-
-    template <std::integral S>
-    static constexpr bool isShiftCount(S count) {
-        if constexpr (std::is_signed_v<S>) {
-            if (count < 0) return false;
-        }
-        return static_cast<unsigned long long>(count) < 128;
     }
 };
 
