@@ -12,7 +12,8 @@
 #   make bench         benchmarks of the release build
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
 #   make valgrind      every menu choice with every operand under valgrind
-#   make cross-test    the end-to-end suite on aarch64 and s390x under qemu
+#   make cross-test    every Debian architecture and riscv64 under qemu, against the native build
+#   make cross-test ARCHES="armhf i386"   the same for some of them
 #   make windows       build/windows/zentob.exe with MinGW-w64
 #   make windows-test  the same byte-for-byte comparisons as cross-test, under Wine
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
@@ -79,7 +80,7 @@ valgrind:
 
 cross-test:
 	@./scripts/install-deps.sh cross
-	./scripts/cross-test.sh
+	./scripts/cross-test.sh $(ARCHES)
 
 windows:
 	@./scripts/install-deps.sh windows

@@ -11,7 +11,8 @@
 #   fuzz      the libFuzzer targets
 #   bench     the benchmarks, the write-request replay and the instruction counts
 #   valgrind  memcheck over every choice
-#   cross     the aarch64 and s390x builds under qemu
+#   cross     the builds for every Debian architecture and riscv64 under qemu (with
+#             what riscv64's test libraries are built from)
 #   windows   the MinGW-w64 build under Wine
 #   wasm      the WASI build with clang-14, run under Node
 #   web       the page and its test in headless Chromium (npm only where the
@@ -33,7 +34,9 @@ packages_of() {
     fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
     bench) echo cmake ninja-build g++ make libbenchmark-dev strace valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
-    cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
+    cross) echo cmake ninja-build g++ make qemu-user file g++-12-aarch64-linux-gnu g++-12-arm-linux-gnueabi \
+      g++-12-arm-linux-gnueabihf g++-12-i686-linux-gnu g++-12-mips64el-linux-gnuabi64 g++-12-powerpc64le-linux-gnu \
+      g++-12-riscv64-linux-gnu g++-12-s390x-linux-gnu googletest dpkg-dev m4 ;;
     windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
     wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
     web) echo chromium nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;

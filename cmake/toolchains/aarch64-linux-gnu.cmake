@@ -1,7 +1,7 @@
-# Cross build for aarch64 (little-endian, no x87 unit) with Debian's cross compiler
-# (package g++-aarch64-linux-gnu), run under qemu user-mode emulation (qemu-aarch64).
+# Cross build for arm64 (64-bit Arm, little-endian, no x87 unit) with Debian's cross compiler
+# (package g++-12-aarch64-linux-gnu), run under qemu user-mode emulation (qemu-aarch64).
 #
-#   cmake -S . -B build/cross-aarch64 -G Ninja \
+#   cmake -S . -B build/cross-arm64 -G Ninja \
 #     --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
 #     [-DZENTOB_CROSS_PREFIX=<dir holding usr/include and usr/lib/aarch64-linux-gnu>]
 set(ZENTOB_CROSS_PROCESSOR aarch64)

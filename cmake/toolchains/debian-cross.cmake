@@ -1,16 +1,26 @@
 # Settings shared by the Debian cross toolchains: the including file sets
 # ZENTOB_CROSS_PROCESSOR (as qemu names it) and ZENTOB_CROSS_TRIPLE (as Debian's
-# cross packages name it). Executables are linked statically, so qemu runs them
+# cross packages name it), and ZENTOB_CROSS_MULTIARCH where Debian's folders
+# for the architecture's libraries and headers are named otherwise (i386-linux-gnu
+# for i686-linux-gnu). Executables are linked statically, so qemu runs them
 # without a target library tree. ZENTOB_CROSS_PREFIX names an extra root (the
 # target's Debian packages unpacked there) where GoogleTest, MPFR and GMP are
 # looked up for the tests; it should hold their archives only (no .so).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${ZENTOB_CROSS_PROCESSOR})
+if(NOT ZENTOB_CROSS_MULTIARCH)
+  set(ZENTOB_CROSS_MULTIARCH ${ZENTOB_CROSS_TRIPLE})
+endif()
 
-set(CMAKE_C_COMPILER ${ZENTOB_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${ZENTOB_CROSS_TRIPLE}-g++)
+set(CMAKE_C_COMPILER ${ZENTOB_CROSS_TRIPLE}-gcc-12)
+set(CMAKE_CXX_COMPILER ${ZENTOB_CROSS_TRIPLE}-g++-12)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(ZENTOB_CROSS_PROCESSOR STREQUAL "arm")
+  # GCC notes at every vector of a small struct that the ABI of passing it
+  # changed in GCC 7.1; everything here is built by the one compiler.
+  set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
+endif()
 
 set(ZENTOB_CROSS_PREFIX "" CACHE PATH "Extra root with the target's GoogleTest, MPFR and GMP")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZENTOB_CROSS_PREFIX)
@@ -21,9 +31,9 @@ if(ZENTOB_CROSS_PREFIX)
   # Debian keeps gmp.h in the multiarch folder, which the compiler only
   # searches under its own root.
   set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
-    "${ZENTOB_CROSS_PREFIX}/usr/include/${ZENTOB_CROSS_TRIPLE}" "${ZENTOB_CROSS_PREFIX}/usr/include")
+    "${ZENTOB_CROSS_PREFIX}/usr/include/${ZENTOB_CROSS_MULTIARCH}" "${ZENTOB_CROSS_PREFIX}/usr/include")
 endif()
-set(CMAKE_LIBRARY_ARCHITECTURE ${ZENTOB_CROSS_TRIPLE})
+set(CMAKE_LIBRARY_ARCHITECTURE ${ZENTOB_CROSS_MULTIARCH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

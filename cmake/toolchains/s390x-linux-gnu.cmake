@@ -1,5 +1,5 @@
-# Cross build for s390x (big-endian) with Debian's cross compiler
-# (package g++-s390x-linux-gnu), run under qemu user-mode emulation (qemu-s390x).
+# Cross build for s390x (IBM Z, big-endian) with Debian's cross compiler
+# (package g++-12-s390x-linux-gnu), run under qemu user-mode emulation (qemu-s390x).
 #
 #   cmake -S . -B build/cross-s390x -G Ninja \
 #     --toolchain cmake/toolchains/s390x-linux-gnu.cmake \

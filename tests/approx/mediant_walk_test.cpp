@@ -71,30 +71,30 @@ std::vector<Target> everyFiniteTargetBelowTwoToThe31() {
 }
 
 // Continued-fraction convergents p/q of the exact rational value of a double.
-std::vector<std::pair<unsigned __int128, unsigned __int128>> convergents(double target, double largestDenominator) {
+std::vector<std::pair<numeric::UInt128, numeric::UInt128>> convergents(double target, double largestDenominator) {
     int exponent = 0;
     const double mantissa = std::frexp(target, &exponent);
-    auto numerator = static_cast<unsigned __int128>(std::ldexp(mantissa, 53));
-    unsigned __int128 denominator = 1;
+    numeric::UInt128 numerator = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    numeric::UInt128 denominator = 1;
     int shift = 53 - exponent;
     while (shift < 0) {
         numerator <<= 1;
         ++shift;
     }
     while (shift > 0 && numerator % 2 == 0) {
-        numerator /= 2;
+        numerator >>= 1;
         --shift;
     }
     denominator <<= shift;
-    std::vector<std::pair<unsigned __int128, unsigned __int128>> result;
+    std::vector<std::pair<numeric::UInt128, numeric::UInt128>> result;
     // p(-2)/q(-2) = 0/1 and p(-1)/q(-1) = 1/0 start the recurrence.
-    unsigned __int128 pMinus2 = 0, pMinus1 = 1, qMinus2 = 1, qMinus1 = 0;
+    numeric::UInt128 pMinus2 = 0, pMinus1 = 1, qMinus2 = 1, qMinus1 = 0;
     while (denominator != 0) {
-        const unsigned __int128 a = numerator / denominator;
-        const unsigned __int128 remainder = numerator % denominator;
-        const unsigned __int128 pk = a * pMinus1 + pMinus2;
-        const unsigned __int128 qk = a * qMinus1 + qMinus2;
-        if (static_cast<double>(qk) > largestDenominator) break;
+        const numeric::UInt128 a = numerator / denominator;
+        const numeric::UInt128 remainder = numerator % denominator;
+        const numeric::UInt128 pk = a * pMinus1 + pMinus2;
+        const numeric::UInt128 qk = a * qMinus1 + qMinus2;
+        if (qk > static_cast<std::uint64_t>(largestDenominator)) break;  // an integer below 2^31
         result.emplace_back(pk, qk);
         pMinus2 = pMinus1;
         pMinus1 = pk;
@@ -137,8 +137,8 @@ TEST(MediantWalk, RowsAgreeWithExactArithmeticAndImproveStrictly) {
             if (q <= 1) continue;
             bool found = false;
             for (const TableRowValues& row : rows) {
-                found = found || (static_cast<unsigned __int128>(row.numerator) == p &&
-                                  static_cast<unsigned __int128>(row.denominator) == q);
+                found = found || (static_cast<numeric::UInt128>(row.numerator) == p &&
+                                  static_cast<numeric::UInt128>(row.denominator) == q);
             }
             EXPECT_TRUE(found) << "convergent " << static_cast<unsigned long long>(p) << "/"
                                << static_cast<unsigned long long>(q);

@@ -1,5 +1,6 @@
 #include "console/reference_digit_string.hpp"
 
+#include <cstdint>  // before mpfr.h, for its functions of std::uintmax_t
 #include <mpfr.h>
 
 #include "reference/mpfr_number.hpp"
@@ -43,7 +44,7 @@ ReferenceBinaryValue binaryValueOf(mpfr_ptr value) {
     const long exponent = mpfr_get_exp(value) - 1;  // MPFR reads 0.1xxx * 2^exp
     mpfr_mul_2si(scaled.get(), value, 63 - exponent, MPFR_RNDN);
     ReferenceBinaryValue result;
-    result.significand = mpfr_get_ui(scaled.get(), MPFR_RNDN);
+    result.significand = mpfr_get_uj(scaled.get(), MPFR_RNDN);
     result.exponent = exponent;
     return result;
 }
@@ -114,12 +115,12 @@ ReferenceDigits referenceDigitString(double x) {
     int n = referenceScalePower(x);
     Number integer(workingPrecision);
     scaledInteger(integer.get(), magnitude, n);
-    if (mpfr_cmp_ui(integer.get(), 1'000'000'000'000'000'000UL) >= 0) {
+    if (mpfr_cmp_d(integer.get(), 1e18) >= 0) {  // 10^18 is a double exactly
         --n;
         scaledInteger(integer.get(), magnitude, n);
     }
     ReferenceDigits result;
-    result.digits = std::to_string(mpfr_get_ui(integer.get(), MPFR_RNDN));
+    result.digits = std::to_string(mpfr_get_uj(integer.get(), MPFR_RNDN));
     if (result.digits.size() > 18) {
         // Only 10^18 itself, after the one retry: its leading 18 digits, one
         // power of ten up, as a further step down would give.

@@ -243,6 +243,21 @@ public:
         return {a, partner(op, a)};
     }
 
+    // Two operands for the comparisons: mostly close to each other, some equal,
+    // negations of each other or neighbours in the last bit.
+    std::pair<Extended, Extended> comparisonPair() {
+        const Extended a = operand();
+        Extended b = chance(70) ? partner(Operation::add, a) : operand();
+        if (chance(10)) b = a;
+        if (chance(5)) b = negate(a);
+        if (chance(5) && !isNaN(a) && !isInfinite(a) && !isZero(a)) {
+            b = a;
+            b.significand += chance(50) ? 1 : -1;  // neighbours
+            if ((b.significand >> 63) == 0 && exponentField(b) != 0) b = a;
+        }
+        return {a, b};
+    }
+
     // Operands for squareRoot: mostly positive, some exact squares, across the range.
     Extended rootOperand() {
         if (chance(20)) {

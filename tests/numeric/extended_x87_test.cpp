@@ -361,15 +361,7 @@ TEST(ExtendedX87, Comparisons) {
     OperandGenerator gen(10000);
     int failures = 0;
     for (int i = 0; i < casesPerOperation; ++i) {
-        const Extended a = gen.operand();
-        Extended b = gen.chance(70) ? gen.partner(Operation::add, a) : gen.operand();
-        if (gen.chance(10)) b = a;
-        if (gen.chance(5)) b = negate(a);
-        if (gen.chance(5) && !isNaN(a) && !isInfinite(a) && !isZero(a)) {
-            b = a;
-            b.significand += gen.chance(50) ? 1 : -1;  // neighbours
-            if ((b.significand >> 63) == 0 && exponentField(b) != 0) b = a;
-        }
+        const auto [a, b] = gen.comparisonPair();
         volatile long double x = toNative(a);
         volatile long double y = toNative(b);
         const bool less = x < y, lessEqual = x <= y, equal = x == y, greater = x > y;

@@ -66,6 +66,18 @@ void setFromWide(mpfr_ptr target, const WideFloat<N>& value) {
     if (exact != 0) throw std::string("setFromWide: target too narrow");
 }
 
+// high:low exactly (the target needs at least 128 bits), in 64-bit words
+// whatever the width of the C library's long.
+inline void setFromWords(mpfr_ptr target, std::uint64_t high, std::uint64_t low) {
+    const std::uint64_t words[2] = {low, high};
+    mpz_t integer;
+    mpz_init(integer);
+    mpz_import(integer, 2, -1, sizeof(std::uint64_t), 0, 0, words);
+    const int exact = mpfr_set_z(target, integer, MPFR_RNDN);
+    mpz_clear(integer);
+    if (exact != 0) throw std::string("setFromWords: target too narrow");
+}
+
 // Exact for every finite extended value, denormals included (target >= 64 bits).
 inline void setFromExtended(mpfr_ptr target, Extended x) {
     const bool negative = (x.signExponent >> 15) != 0;
@@ -101,7 +113,9 @@ inline Extended extendedFrom(mpfr_srcptr value) {
         mpz_fdiv_q_2exp(significand, significand, static_cast<unsigned long>(1 - biased));
         biased = 0;
     }
-    result.significand = mpz_get_ui(significand);
+    if (mpz_sizeinbase(significand, 2) > 64) throw std::string("extendedFrom: more than 64 bits");
+    result.significand = 0;
+    mpz_export(&result.significand, nullptr, -1, sizeof(std::uint64_t), 0, 0, significand);  // one word
     mpz_clear(significand);
     result.signExponent = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased);
     return result;

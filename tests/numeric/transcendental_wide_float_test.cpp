@@ -167,10 +167,8 @@ TYPED_TEST(WideFloatArithmetic, QuotientOfIntegersIsTheTruncatedExactQuotient) {
         const bool negative = random() % 2 == 0;
         const auto scale = static_cast<std::int32_t>(random() % 200) - 100;
         MpfrNumber mn(130), md(130), exact(64 * N + 200);
-        mpfr_set_ui_2exp(mn, static_cast<unsigned long>(numerator >> 64), 64, MPFR_RNDN);
-        mpfr_add_ui(mn, mn, static_cast<unsigned long>(numerator), MPFR_RNDN);
-        mpfr_set_ui_2exp(md, static_cast<unsigned long>(denominator >> 64), 64, MPFR_RNDN);
-        mpfr_add_ui(md, md, static_cast<unsigned long>(denominator), MPFR_RNDN);
+        setFromWords(mn, static_cast<std::uint64_t>(numerator >> 64), static_cast<std::uint64_t>(numerator));
+        setFromWords(md, static_cast<std::uint64_t>(denominator >> 64), static_cast<std::uint64_t>(denominator));
         mpfr_div(exact, mn, md, MPFR_RNDZ);  // truncated at 200 extra bits; truncating again is the same
         mpfr_mul_2si(exact, exact, scale, MPFR_RNDN);
         if (negative) mpfr_neg(exact, exact, MPFR_RNDN);
@@ -183,7 +181,7 @@ TYPED_TEST(WideFloatArithmetic, IntegersAreExact) {
     for (const std::uint64_t magnitude : {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{16445},
                                           std::uint64_t{0x8000000000000001}, ~std::uint64_t{0}}) {
         MpfrNumber expected(64), mine(64 * N);
-        mpfr_set_ui_2exp(expected, magnitude, -70, MPFR_RNDN);
+        mpfr_set_uj_2exp(expected, magnitude, -70, MPFR_RNDN);
         mpfr_neg(expected, expected, MPFR_RNDN);
         setFromWide(mine, wideFromInteger<N>(magnitude, true, -70));
         EXPECT_TRUE(mpfr_equal_p(mine, expected)) << magnitude;

@@ -2,7 +2,7 @@
 // zentob under qemu user-mode emulation instead, so that the host's end-to-end
 // tests check the cross build byte for byte.
 //
-// Built by scripts/cross-test.sh with
+// Built by scripts/cross-test.sh, for each architecture, with
 //   -DZENTOB_QEMU="/usr/bin/qemu-<arch>" -DZENTOB_GUEST="<cross build>/zentob"
 //
 // qemu's user-mode loader (Debian bookworm, 7.2) hands the guest its
