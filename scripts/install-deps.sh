@@ -11,7 +11,9 @@
 #   bench     the benchmarks, the write-request replay and the instruction counts
 #   valgrind  memcheck over every choice
 #   cross     the aarch64 and s390x builds under qemu
-#   windows   the MinGW-w64 build under Wine
+#   windows   the MinGW-w64 builds (x86-64 and i686) under Wine; wine32 for the
+#             i686 one is an i386 package, so this group adds the i386
+#             architecture to dpkg (and says so) when it is not there yet
 #   package   the Debian package and its checks
 #
 # Says on one line what it installs, before anything is built; apt-get's own
@@ -29,7 +31,7 @@ packages_of() {
     bench) echo cmake ninja-build g++ make libbenchmark-dev hyperfine strace jq valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
     cross) echo cmake ninja-build g++ make g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user file ;;
-    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
+    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386 tmux zip unzip file man-db ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
     *) return 1 ;;
   esac
@@ -63,6 +65,16 @@ echo "Installing: ${missing[*]}"
 log=$(mktemp /tmp/zentob-install-deps.XXXXXX)
 trap 'rm -f "$log"' EXIT
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+# A package of another architecture (wine32:i386, which runs 32-bit Windows
+# programs beside wine64) installs only once dpkg knows that architecture; that
+# changes the system's dpkg setup for good, so it is said first.
+for package in "${missing[@]}"; do
+  [[ $package == *:* ]] || continue
+  foreign=${package##*:}
+  dpkg --print-foreign-architectures | grep -qx "$foreign" && continue
+  echo "Adding the $foreign architecture to dpkg (dpkg --add-architecture $foreign) for $package"
+  "${as_root[@]}" dpkg --add-architecture "$foreign"
+done
 if ! { "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "install-deps: installing ${missing[*]} failed" >&2
