@@ -8,6 +8,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numeric/portable_uint128.hpp"
+
 namespace zentob::numeric {
 
 enum class Rounding : std::uint8_t { toNearestEven, towardZero, towardMinusInfinity };
@@ -24,7 +26,13 @@ struct Extended {
 inline constexpr int extendedExponentBias = 16383;
 
 // The encoding, in one place. Every other file reads an Extended through these.
+// The compiler's 128-bit integer where it has one (64-bit targets), the two-word
+// one otherwise: the same operations, the same bits.
+#if defined(__SIZEOF_INT128__)
 using UInt128 = unsigned __int128;
+#else
+using UInt128 = PortableUInt128;
+#endif
 
 inline constexpr std::uint16_t signMask = 0x8000;
 inline constexpr std::uint16_t exponentMask = 0x7FFF;      // the biased exponent within signExponent

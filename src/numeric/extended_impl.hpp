@@ -278,11 +278,14 @@ constexpr Extended negate(Extended a) {
 
 namespace detail {
 
-// An integer key whose order is the order of the (non-NaN, canonical) values; both
-// zeros map to 0.
-constexpr __int128 orderKey(Extended x) {
-    const __int128 magnitude = static_cast<__int128>((UInt128{exponentField(x)} << 64) | x.significand);
-    return signBit(x) ? -magnitude : magnitude;
+// An unsigned key whose order is the order of the (non-NaN, canonical) values:
+// magnitudes (below 2^79) count up from 2^127 for positive values and down from
+// it for negative ones, so both zeros map to 2^127. Unsigned, it needs no signed
+// 128-bit type, which 32-bit targets lack.
+constexpr UInt128 orderKey(Extended x) {
+    const UInt128 magnitude = (UInt128{exponentField(x)} << 64) | x.significand;
+    const UInt128 zeroKey = UInt128{1} << 127;
+    return signBit(x) ? zeroKey - magnitude : zeroKey + magnitude;
 }
 
 }  // namespace detail
