@@ -12,11 +12,14 @@
 #   make valgrind      every menu choice with every operand under valgrind
 #   make cross-test    the end-to-end suite on aarch64 and s390x under qemu
 #   make windows       build/windows/zentob.exe with MinGW-w64
-#   make windows-test  the same byte-for-byte comparisons as cross-test, under Wine
+#   make windows ARCH=i686   build/windows-i686/zentob.exe, for 32-bit Windows
+#   make windows-test  both Windows executables under Wine: the cross-test comparisons and the unit tests
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
 COMPILER ?= gcc
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
+ARCH ?= x86_64
+WINDOWS_DIR := build/windows$(if $(filter i686,$(ARCH)),-i686)
 
 .PHONY: all release run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package clean
 
@@ -70,10 +73,12 @@ cross-test:
 
 windows:
 	@./scripts/install-deps.sh windows
-	cmake -S . -B build/windows -G Ninja --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja --toolchain cmake/toolchains/$(ARCH)-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS_DIR)
 
-windows-test: windows
+# Builds both executables itself, with their unit tests.
+windows-test:
+	@./scripts/install-deps.sh windows test
 	./scripts/windows-test.sh
 
 windows-package: windows release

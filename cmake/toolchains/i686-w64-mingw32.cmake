@@ -5,4 +5,5 @@
 #   cmake -S . -B build/windows-i686 -G Ninja --toolchain cmake/toolchains/i686-w64-mingw32.cmake
 set(ZENTOB_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR x86)
+set(ZENTOB_WINE_LOADER wine)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,11 +1,11 @@
 # Settings shared by the MinGW-w64 toolchains: the including file sets
-# ZENTOB_MINGW_TRIPLE and CMAKE_SYSTEM_PROCESSOR.
+# ZENTOB_MINGW_TRIPLE, CMAKE_SYSTEM_PROCESSOR and ZENTOB_WINE_LOADER.
 #
 # The executables are linked statically, the C++ and GCC run-times included, so
 # they need no DLL beyond those of Windows itself. Test programs run under
-# Wine's loader, called directly: the wine script runs under a shell that drops
-# variables whose name holds a backslash. wine64 hands a 32-bit program on to
-# the 32-bit loader beside it.
+# Wine's loader for their word size, called directly: the wine script runs
+# under a shell that drops variables whose name holds a backslash, and wine64
+# would start a 32-bit program through start.exe, in another process.
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER ${ZENTOB_MINGW_TRIPLE}-gcc-posix)
@@ -20,7 +20,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(ZENTOB_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(ZENTOB_WINE ${ZENTOB_WINE_LOADER} PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(ZENTOB_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${ZENTOB_WINE}")
 endif()

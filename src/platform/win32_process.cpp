@@ -17,6 +17,16 @@ BreakHandler installedBreakHandler = nullptr;
 HANDLE mainThread = nullptr;
 std::atomic<bool> breakTaken{false};
 
+// SuspendThread only asks for the stop: the thread may run on, and finish a
+// write it is inside, until the system has stopped it. Reading its context
+// waits for that.
+void stopMainThread() {
+    SuspendThread(mainThread);
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(mainThread, &context);
+}
+
 // Windows runs this on a thread of its own. The main thread is stopped first,
 // so that no output of the interrupted statement follows the break message; a
 // second event waits for the first to end the process.
@@ -30,7 +40,7 @@ BOOL WINAPI onConsoleControl(DWORD event) {
         case win32::ControlAction::reportBreak:
             break;
     }
-    SuspendThread(mainThread);
+    stopMainThread();
     installedBreakHandler();  // ends the process, with the exit code the program gives a break
     return TRUE;
 }
@@ -44,7 +54,7 @@ void ignoreBrokenPipe() {}
 
 void installBreakHandler(BreakHandler handler) {
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread,
-                         THREAD_SUSPEND_RESUME, FALSE, 0)) {
+                         THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0)) {
         return;
     }
     installedBreakHandler = handler;
