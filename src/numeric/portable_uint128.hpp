@@ -53,6 +53,16 @@ struct PortableUInt128 {
         return *this;
     }
 
+    // Defined before the shifts that assert it: clang 14 cannot call it in a
+    // constant expression otherwise.
+    template <std::integral S>
+    static constexpr bool isShiftCount(S count) {
+        if constexpr (std::is_signed_v<S>) {
+            if (count < 0) return false;
+        }
+        return static_cast<unsigned long long>(count) < 128;
+    }
+
     template <std::integral S>
     constexpr PortableUInt128& operator<<=(S count) {
         assert(isShiftCount(count));
@@ -172,14 +182,6 @@ struct PortableUInt128 {
         } else {
             return false;
         }
-    }
-
-    template <std::integral S>
-    static constexpr bool isShiftCount(S count) {
-        if constexpr (std::is_signed_v<S>) {
-            if (count < 0) return false;
-        }
-        return static_cast<unsigned long long>(count) < 128;
     }
 };
 
