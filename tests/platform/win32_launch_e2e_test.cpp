@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "dialogue/screen_texts.hpp"
+#include "platform/win32_decisions.hpp"
 #include "platform/win32_launcher.hpp"
 #include "support/error_numbers.hpp"
 
@@ -35,8 +36,8 @@ LaunchSpec withEnvironment(std::wstring environment) {
     return spec;
 }
 
-// Console events once the output has come as far as `outputBeforeBreak`.
-LaunchSpec withBreak(std::string input, LaunchSpec::Ending ending, std::string outputBeforeBreak) {
+// The given ending once the output has come as far as `outputBeforeBreak`.
+LaunchSpec withEnding(std::string input, LaunchSpec::Ending ending, std::string outputBeforeBreak) {
     LaunchSpec spec = piped(L"zentob.exe", std::move(input));
     spec.ending = ending;
     spec.outputBeforeBreak = std::move(outputBeforeBreak);
@@ -158,13 +159,23 @@ TEST(Win32Break, CtrlCWithTheEndOfThePipeGivesTheBreak) {
     // The writer dies with the break: the pipe ends while the break handler is
     // being started. Each time, the break wins.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const LaunchResult result = launchZentob(withBreak("", LaunchSpec::Ending::breakAndCloseInput, menuAndPrompt));
+        const LaunchResult result = launchZentob(withEnding("", LaunchSpec::Ending::breakAndCloseInput, menuAndPrompt));
         expectOutcome(result, menuAndPrompt + owedLineEnd, breakMessage, support::exitBreak);
     }
 }
 
+TEST(Win32Break, TheEndOfInputAtAConsoleWaitsForABreakOnItsWay) {
+    const LaunchResult result = launchZentob(withEnding("", LaunchSpec::Ending::closeInputAtConsole, menuAndPrompt));
+    expectOutcome(result, menuAndPrompt + owedLineEnd, statementFailure(choiceReadLine, support::errorEndOfInput),
+                  support::exitFailureReport);
+    EXPECT_GE(result.afterInputEnd.count(), platform::win32::pendingBreakWaitMilliseconds);
+    // Without a console no event can come, and nothing waits.
+    const LaunchResult piped = launchZentob(withEnding("", LaunchSpec::Ending::closeInput, menuAndPrompt));
+    EXPECT_LT(piped.afterInputEnd.count(), result.afterInputEnd.count());
+}
+
 TEST(Win32Break, ASecondEventDuringTheFirstOnesReportIsNotReported) {
-    const LaunchResult result = launchZentob(withBreak("3\r\n", LaunchSpec::Ending::twoBreaks, menuAndPrompt + operandPrompt));
+    const LaunchResult result = launchZentob(withEnding("3\r\n", LaunchSpec::Ending::twoBreaks, menuAndPrompt + operandPrompt));
     expectOutcome(result, menuAndPrompt + operandPrompt + owedLineEnd, breakMessage, support::exitBreak);
 }
 

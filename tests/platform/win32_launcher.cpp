@@ -113,8 +113,9 @@ LaunchResult launchZentob(const LaunchSpec& spec) {
     startup.hStdInput = input.childs;
     startup.hStdOutput = output.childs;
     startup.hStdError = error.childs;
-    const bool breaks = spec.ending != LaunchSpec::Ending::closeInput;
-    DWORD flags = breaks ? CREATE_NEW_CONSOLE : 0;
+    const bool breaks =
+        spec.ending == LaunchSpec::Ending::breakAndCloseInput || spec.ending == LaunchSpec::Ending::twoBreaks;
+    DWORD flags = spec.ending != LaunchSpec::Ending::closeInput ? CREATE_NEW_CONSOLE : 0;
     std::wstring environment;
     if (spec.environment) {
         environment = *spec.environment;
@@ -139,7 +140,12 @@ LaunchResult launchZentob(const LaunchSpec& spec) {
     Collector out(output.ours), err(error.ours);
     writeAll(input.ours, spec.input);
     HANDLE openInput = input.ours;
+    auto inputEnded = std::chrono::steady_clock::now();
     if (!breaks) {
+        if (spec.ending == LaunchSpec::Ending::closeInputAtConsole) {
+            EXPECT_TRUE(awaitOutput(out, spec.outputBeforeBreak)) << out.bytes();
+        }
+        inputEnded = std::chrono::steady_clock::now();
         CloseHandle(openInput);
         openInput = nullptr;
     } else {
@@ -153,6 +159,8 @@ LaunchResult launchZentob(const LaunchSpec& spec) {
         TerminateProcess(process.hProcess, 9);
         WaitForSingleObject(process.hProcess, INFINITE);
     }
+    result.afterInputEnd =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inputEnded);
     if (openInput != nullptr) CloseHandle(openInput);
     GetExitCodeProcess(process.hProcess, &result.exitCode);
     CloseHandle(process.hProcess);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ struct LaunchSpec {
     std::optional<std::wstring> environment;
     enum class Ending {
         closeInput,               // the writer closes the pipe once the input is written
+        closeInputAtConsole,      // the same, with a console of the child's own
         breakAndCloseInput,       // Ctrl-C and the end of the pipe at once, as a dying writer gives them
         twoBreaks,                // two Ctrl-C events in a row, the pipe left open
     };
@@ -33,6 +35,8 @@ struct LaunchResult {
     std::string out;
     std::string err;
     DWORD exitCode = 0;
+    // From the end of the input (the pipe closed) to the end of the process.
+    std::chrono::milliseconds afterInputEnd{0};
 };
 
 // The zentob.exe beside the tests, as a Windows path.
