@@ -15,7 +15,8 @@
 #   make cross-test    every Debian architecture and riscv64 under qemu, against the native build
 #   make cross-test ARCHES="armhf i386"   the same for some of them
 #   make windows       build/windows/zentob.exe with MinGW-w64
-#   make windows-test  the same byte-for-byte comparisons as cross-test, under Wine
+#   make windows ARCH=i686   build/windows-i686/zentob.exe, for 32-bit Windows
+#   make windows-test  both Windows executables under Wine: the cross-test comparisons and the unit tests
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
 #   make wasm          build/wasm/zentob.wasm for WASI with clang-14
 #   make wasm-test     the same byte-for-byte comparisons as cross-test, under Node's WASI
@@ -27,6 +28,8 @@ COMPILER ?= gcc
 WEB_PORT ?= 8018
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
+ARCH ?= x86_64
+WINDOWS_DIR := build/windows$(if $(filter i686,$(ARCH)),-i686)
 
 .PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test web web-serve web-package web-test clean
 
@@ -84,10 +87,12 @@ cross-test:
 
 windows:
 	@./scripts/install-deps.sh windows
-	cmake -S . -B build/windows -G Ninja $(if $(wildcard build/windows/CMakeCache.txt),,--toolchain cmake/toolchains/x86_64-w64-mingw32.cmake) -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja $(if $(wildcard $(WINDOWS_DIR)/CMakeCache.txt),,--toolchain cmake/toolchains/$(ARCH)-w64-mingw32.cmake) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS_DIR)
 
-windows-test: windows
+# Builds both executables itself, with their unit tests.
+windows-test:
+	@./scripts/install-deps.sh windows test
 	./scripts/windows-test.sh
 
 windows-package: windows all

@@ -13,7 +13,9 @@
 #   valgrind  memcheck over every choice
 #   cross     the builds for every Debian architecture and riscv64 under qemu (with
 #             what riscv64's test libraries are built from)
-#   windows   the MinGW-w64 build under Wine
+#   windows   the MinGW-w64 builds (x86-64 and i686) under Wine; wine32 for the
+#             i686 one is an i386 package, so this group adds the i386
+#             architecture to dpkg (and says so) when it is not there yet
 #   wasm      the WASI build with clang-14, run under Node
 #   web       the page and its test in headless Chromium (npm only where the
 #             installed nodejs does not bring its own, as NodeSource's does)
@@ -37,7 +39,7 @@ packages_of() {
     cross) echo cmake ninja-build g++ make qemu-user file g++-12-aarch64-linux-gnu g++-12-arm-linux-gnueabi \
       g++-12-arm-linux-gnueabihf g++-12-i686-linux-gnu g++-12-mips64el-linux-gnuabi64 g++-12-powerpc64le-linux-gnu \
       g++-12-riscv64-linux-gnu g++-12-s390x-linux-gnu googletest dpkg-dev m4 ;;
-    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip file man-db ;;
+    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386 tmux zip unzip file man-db ;;
     wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
     web) echo chromium nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
@@ -80,6 +82,16 @@ echo "Installing: ${missing[*]}" >&2
 log=$(mktemp /tmp/zentob-install-deps.XXXXXX)
 trap 'rm -f "$log"' EXIT
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+# A package of another architecture (wine32:i386, which runs 32-bit Windows
+# programs beside wine64) installs only once dpkg knows that architecture; that
+# changes the system's dpkg setup for good, so it is said first.
+for package in "${missing[@]}"; do
+  [[ $package == *:* ]] || continue
+  foreign=${package##*:}
+  dpkg --print-foreign-architectures | grep -qx "$foreign" && continue
+  echo "Adding the $foreign architecture to dpkg (dpkg --add-architecture $foreign) for $package"
+  "${as_root[@]}" dpkg --add-architecture "$foreign"
+done
 if ! { "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "install-deps: installing ${missing[*]} failed" >&2

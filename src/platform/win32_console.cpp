@@ -4,6 +4,8 @@
 
 #include "platform/console_handles.hpp"
 #include "platform/standard_input_system.hpp"
+#include "platform/win32_break.hpp"
+#include "platform/win32_decisions.hpp"
 
 namespace zentob::platform {
 
@@ -11,13 +13,15 @@ namespace {
 
 HANDLE standardInputHandle() { return GetStdHandle(STD_INPUT_HANDLE); }
 
-ReadResult readHandle(HANDLE handle, char* destination, std::size_t count) {
-    DWORD got = 0;
-    if (ReadFile(handle, destination, static_cast<DWORD>(count), &got, nullptr)) return {got, false};
-    // A pipe whose writer has gone ends its input.
-    const DWORD error = GetLastError();
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, false};
-    return {0, true};
+win32::ReadReport readOnce(HANDLE handle, char* destination, std::size_t count) {
+    return win32::reportRead([&](DWORD& got) {
+        return ReadFile(handle, destination, static_cast<DWORD>(count), &got, nullptr);
+    });
+}
+
+ReadResult handedOn(const ReadResult& result) {
+    win32::awaitPendingBreak(result);
+    return result;
 }
 
 }  // namespace
@@ -25,11 +29,10 @@ ReadResult readHandle(HANDLE handle, char* destination, std::size_t count) {
 bool writeRequest(OutputHandle handle, const char* bytes, std::size_t count) {
     const HANDLE target = GetStdHandle(handle == OutputHandle::standardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     if (target == nullptr || target == INVALID_HANDLE_VALUE) return false;
-    // A zero-byte write reaches the reader of a Windows pipe as a read of zero
-    // bytes, which it takes for the end of the output; there is nothing to say.
-    if (count == 0) return true;
+    if (!win32::writeCallNeeded(count)) return true;
     DWORD written = 0;
-    return WriteFile(target, bytes, static_cast<DWORD>(count), &written, nullptr) && written == count;
+    const BOOL done = WriteFile(target, bytes, static_cast<DWORD>(count), &written, nullptr);
+    return win32::writeWasWhole(done, written, count);
 }
 
 namespace system {
@@ -37,29 +40,20 @@ namespace system {
 StandardInput::Kind standardInputKind() {
     const HANDLE input = standardInputHandle();
     DWORD mode = 0;
-    if (GetConsoleMode(input, &mode)) return StandardInput::Kind::terminal;
-    if (GetFileType(input) == FILE_TYPE_DISK) return StandardInput::Kind::regularFile;
-    return StandardInput::Kind::stream;
+    return win32::inputKindOf(GetConsoleMode(input, &mode) != 0, GetFileType(input));
 }
 
 ReadResult readStandardInput(char* destination, std::size_t count) {
-    return readHandle(standardInputHandle(), destination, count);
+    return handedOn(win32::streamReadResult(readOnce(standardInputHandle(), destination, count)));
 }
 
 ReadResult readTypedLine(char* destination, std::size_t capacity) {
     // The console's line input hands over the edited line already ended by
-    // CR LF, and what does not fit comes with the next read; Ctrl-Z at the start
-    // of a line comes as a read of no bytes. A Ctrl-C aborts the read while the
-    // break handler takes over on its own thread; when Ctrl-C is ignored, the
-    // line is simply asked for again.
+    // CR LF, and what does not fit comes with the next read.
     const std::size_t request = capacity < StandardInput::longestTypedLine ? capacity : StandardInput::longestTypedLine;
     for (;;) {
-        DWORD got = 0;
-        SetLastError(ERROR_SUCCESS);
-        const BOOL done = ReadFile(standardInputHandle(), destination, static_cast<DWORD>(request), &got, nullptr);
-        if (GetLastError() == ERROR_OPERATION_ABORTED && got == 0) continue;
-        if (!done) return {0, true};
-        return {got, false};
+        const std::optional<ReadResult> result = win32::typedLineResult(readOnce(standardInputHandle(), destination, request));
+        if (result) return handedOn(*result);
     }
 }
 

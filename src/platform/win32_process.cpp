@@ -1,10 +1,11 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cwchar>
 #include <vector>
 
 #include "platform/process.hpp"
+#include "platform/win32_break.hpp"
+#include "platform/win32_decisions.hpp"
 #include "platform/win32_text.hpp"
 
 namespace zentob::platform {
@@ -16,15 +17,30 @@ BreakHandler installedBreakHandler = nullptr;
 HANDLE mainThread = nullptr;
 std::atomic<bool> breakTaken{false};
 
+// SuspendThread only asks for the stop: the thread may run on, and finish a
+// write it is inside, until the system has stopped it. Reading its context
+// waits for that.
+void stopMainThread() {
+    SuspendThread(mainThread);
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(mainThread, &context);
+}
+
 // Windows runs this on a thread of its own. The main thread is stopped first,
 // so that no output of the interrupted statement follows the break message; a
 // second event waits for the first to end the process.
 BOOL WINAPI onConsoleControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (breakTaken.exchange(true)) {
-        Sleep(INFINITE);
+    switch (win32::controlActionFor(event, breakTaken)) {
+        case win32::ControlAction::passOn:
+            return FALSE;
+        case win32::ControlAction::awaitFirstBreak:
+            Sleep(INFINITE);
+            return TRUE;
+        case win32::ControlAction::reportBreak:
+            break;
     }
-    SuspendThread(mainThread);
+    stopMainThread();
     installedBreakHandler();  // ends the process, with the exit code the program gives a break
     return TRUE;
 }
@@ -38,26 +54,15 @@ void ignoreBrokenPipe() {}
 
 void installBreakHandler(BreakHandler handler) {
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread,
-                         THREAD_SUSPEND_RESUME, FALSE, 0)) {
+                         THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0)) {
         return;
     }
     installedBreakHandler = handler;
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
-// The raw text after the program's name, as the user typed it: the name runs
-// to its closing quote when it begins with one, else to the first blank or tab.
-std::string commandTail(int, const char* const*) {
-    const wchar_t* tail = GetCommandLineW();
-    if (*tail == L'"') {
-        ++tail;
-        while (*tail != L'\0' && *tail != L'"') ++tail;
-        if (*tail == L'"') ++tail;
-    } else {
-        while (*tail != L'\0' && *tail != L' ' && *tail != L'\t') ++tail;
-    }
-    return system::utf8FromWide(tail);
-}
+// The raw text after the program's name, as the user typed it.
+std::string commandTail(int, const char* const*) { return system::utf8FromWide(win32::commandTailOf(GetCommandLineW())); }
 
 // NAME=VALUE strings in UTF-8, copied once from the process's environment block.
 const char* const* environmentBlock() {
@@ -65,14 +70,23 @@ const char* const* environmentBlock() {
     static std::vector<const char*> pointers;
     if (pointers.empty()) {
         wchar_t* block = GetEnvironmentStringsW();
-        for (const wchar_t* entry = block; entry != nullptr && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-            entries.push_back(system::utf8FromWide(entry));
-        }
+        entries = win32::environmentEntriesOf(block);
         if (block != nullptr) FreeEnvironmentStringsW(block);
         for (const std::string& entry : entries) pointers.push_back(entry.c_str());
         pointers.push_back(nullptr);
     }
     return pointers.data();
 }
+
+namespace win32 {
+
+void awaitPendingBreak(const ReadResult& result) {
+    DWORD attached = 0;
+    if (!mayAwaitBreak(result, installedBreakHandler != nullptr, GetConsoleProcessList(&attached, 1))) return;
+    // A break handler that starts meanwhile stops this thread and ends the process.
+    Sleep(pendingBreakWaitMilliseconds);
+}
+
+}  // namespace win32
 
 }  // namespace zentob::platform
