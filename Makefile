@@ -96,7 +96,7 @@ windows-test:
 	./scripts/windows-test.sh
 
 windows-package: windows all
-	./scripts/windows-package.sh
+	./scripts/windows-package.sh --arch $(ARCH)
 
 wasm:
 	@./scripts/install-deps.sh wasm

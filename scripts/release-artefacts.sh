@@ -9,6 +9,12 @@ release_version() { head -1 VERSION; }
 declare -A release_toolchain=(
   [amd64]=
   [arm64]=aarch64-linux-gnu
+  [armel]=arm-linux-gnueabi
+  [armhf]=arm-linux-gnueabihf
+  [i386]=i686-linux-gnu
+  [mips64el]=mips64el-linux-gnuabi64
+  [ppc64el]=powerpc64le-linux-gnu
+  [riscv64]=riscv64-linux-gnu
   [s390x]=s390x-linux-gnu
 )
 release_debian_arches() { printf '%s\n' "${!release_toolchain[@]}" | LC_ALL=C sort; }
@@ -19,4 +25,12 @@ release_configure() {
   [ -n "${release_toolchain[$arch]}" ] && toolchain=(--toolchain "cmake/toolchains/${release_toolchain[$arch]}.cmake")
   [ -f "$dir/CMakeCache.txt" ] && toolchain=()
   cmake --preset release -B "$dir" "${toolchain[@]}"
+}
+
+# The zip that scripts/windows-package.sh makes for a Windows architecture.
+release_windows_zip() {
+  case $1 in
+    x86_64) echo build/windows/zentob-windows.zip ;;
+    i686) echo build/windows-i686/zentob-windows.zip ;;
+  esac
 }

@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# build/windows/zentob-windows.zip: zentob.exe (make windows), its message file
-# vexlon.err and the manual as text, in one folder "zentob" with CR LF line ends
-# for the text. Then the zip is unpacked in a folder of its own and its
-# zentob.exe run from there under Wine, with the message file of the zip, and
-# compared with the native release build (make).
+# build/windows/zentob-windows.zip (build/windows-i686/ for 32-bit Windows):
+# zentob.exe (make windows), its message file vexlon.err and the manual as
+# text, in one folder "zentob" with CR LF line ends for the text. Then the zip
+# is unpacked in a folder of its own and its zentob.exe run from there under
+# Wine, with the message file of the zip, and compared with the native release
+# build (make).
+#
+#   scripts/windows-package.sh [--arch x86_64|i686] [--no-run]
+#       --no-run makes the zip only (make reproducible-check compares bytes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 # shellcheck source=scripts/reproducible-zip.sh
 . scripts/reproducible-zip.sh
+arch=x86_64 run_it=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --arch) arch=${2:?}; shift 2 ;;
+    --no-run) run_it=0; shift ;;
+    *) echo "usage: $0 [--arch x86_64|i686] [--no-run]" >&2; exit 2 ;;
+  esac
+done
+declare -A folder_of=([x86_64]=build/windows [i686]=build/windows-i686)
+# Wine's loader for each word size, as in windows-test.sh.
+declare -A loader_of=([x86_64]=/usr/lib/wine/wine64 [i686]=/usr/lib/wine/wine)
+folder=${folder_of[$arch]:-}
+[ -n "$folder" ] || { echo "windows-package: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
 scripts/install-deps.sh windows
-exe=build/windows/zentob.exe native=build/release/zentob
-[ -f "$exe" ] || { echo "windows-package: no $exe (make windows)" >&2; exit 1; }
+exe=$folder/zentob.exe native=build/release/zentob
+[ -f "$exe" ] || { echo "windows-package: no $exe (make windows ARCH=$arch)" >&2; exit 1; }
 [ -x "$native" ] || { echo "windows-package: no $native (make)" >&2; exit 1; }
 
 manual=build/release/package/zentob.1
 [ -f "$manual" ] || { echo "windows-package: no $manual (make)" >&2; exit 1; }
 
-package=build/windows/package
-rm -rf "$package" build/windows/zentob-windows.zip
+package=$folder/package zip=$root/$folder/zentob-windows.zip
+rm -rf "$package" "$zip"
 mkdir -p "$package/zentob"
 cp "$exe" share/vexlon.err "$package/zentob/"
 # The manual as plain ASCII whatever the builder's locale, which a Windows
@@ -28,8 +45,9 @@ grep -q 'zentob' "$package/zentob/zentob.txt" || { echo "windows-package: the ma
 if LC_ALL=C grep -q '[^[:print:][:space:]]' "$package/zentob/zentob.txt"; then
   echo "windows-package: the manual text is not plain ASCII" >&2; exit 1
 fi
-reproducible_zip "$package" zentob "$root/build/windows/zentob-windows.zip"
-unzip -l build/windows/zentob-windows.zip
+reproducible_zip "$package" zentob "$zip"
+unzip -l "$zip"
+[ $run_it -eq 1 ] || exit 0
 
 # The zip's program, run from where it was unpacked, against the native build.
 elsewhere=$(mktemp -d)
@@ -39,10 +57,10 @@ trap 'rm -rf "$elsewhere"; wineserver -k 2>/dev/null || true' EXIT
 # A new prefix is set up first, so that Wine's own set-up messages are not
 # taken for the program's standard error.
 /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
-unzip -q build/windows/zentob-windows.zip -d "$elsewhere"
+unzip -q "$zip" -d "$elsewhere"
 for input in '3\r\n2\r\n0\r\n' '1\r\n'; do
   for build in native windows; do
-    if [ $build = native ]; then run=("$root/$native"); else run=(/usr/lib/wine/wine64 zentob.exe); fi
+    if [ $build = native ]; then run=("$root/$native"); else run=("${loader_of[$arch]}" zentob.exe); fi
     # shellcheck disable=SC2059
     (cd "$elsewhere/zentob" && printf "$input" |
       env "\\vexlon.err=$elsewhere/zentob/vexlon.err" "${run[@]}" > "$elsewhere/$build.out" 2> "$elsewhere/$build.err"
@@ -56,4 +74,4 @@ done
 if ! grep -q 'Error number -1' "$elsewhere/windows.err" || [ "$(wc -l < "$elsewhere/windows.err")" -lt 3 ]; then
   echo "windows-package: the zip's message file was not read" >&2; exit 1
 fi
-echo "build/windows/zentob-windows.zip: its zentob.exe runs from another folder like the native build"
+echo "${zip#"$root"/}: its zentob.exe runs from another folder like the native build"
