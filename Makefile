@@ -98,9 +98,10 @@ windows-test:
 windows-package: windows all
 	./scripts/windows-package.sh --arch $(ARCH)
 
+# Configured once: the build configures itself again when a CMake file changes.
 wasm:
 	@./scripts/install-deps.sh wasm
-	cmake --preset wasm
+	$(if $(wildcard build/wasm/CMakeCache.txt),,cmake --preset wasm)
 	cmake --build --preset wasm
 
 wasm-test: wasm
