@@ -101,8 +101,9 @@ fetch_test_packages() {
 }
 
 # The test libraries cross-built into $deps: GMP and MPFR from their Debian
-# source packages (fetched into the private state), GoogleTest from the
-# googletest package's sources.
+# source packages (fetched into the private state; dpkg-source unpacks them,
+# and GMP's configure needs m4), GoogleTest from the googletest package's
+# sources.
 build_test_libraries() {
   local arch=$1 apt=$2 deps=$3 options host=${triple[$1]} jobs=$share
   local libdir=$deps/usr/lib/$host
