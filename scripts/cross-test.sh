@@ -48,14 +48,8 @@ root=$PWD
 # shellcheck source=scripts/platform-check.sh
 . scripts/platform-check.sh
 
-# Debian's name of each architecture, its cross compiler's triple and qemu's
-# name of its processor.
-all_arches=(arm64 armel armhf i386 mips64el ppc64el riscv64 s390x)
-declare -A triple=([arm64]=aarch64-linux-gnu [armel]=arm-linux-gnueabi [armhf]=arm-linux-gnueabihf
-  [i386]=i686-linux-gnu [mips64el]=mips64el-linux-gnuabi64 [ppc64el]=powerpc64le-linux-gnu
-  [riscv64]=riscv64-linux-gnu [s390x]=s390x-linux-gnu)
-declare -A processor=([arm64]=aarch64 [armel]=arm [armhf]=arm [i386]=i386 [mips64el]=mips64el
-  [ppc64el]=ppc64le [riscv64]=riscv64 [s390x]=s390x)
+# shellcheck source=scripts/architectures.sh
+. scripts/architectures.sh
 # Unit tests left out under emulation: by label, by name (a ctest regular
 # expression), and what runs them natively where the host can run the
 # architecture's executables (paths in the cross build, each with its

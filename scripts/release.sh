@@ -63,7 +63,7 @@ done
 say "Windows zips"
 # The zips are checked against the native build, and take its manual page.
 make --no-print-directory all > build/dist/native.log 2>&1 || { cat build/dist/native.log >&2; exit 1; }
-for arch in x86_64 i686; do
+for arch in "${windows_arches[@]}"; do
   make --no-print-directory windows ARCH="$arch" > "build/dist/windows-$arch.log" 2>&1 \
     || { cat "build/dist/windows-$arch.log" >&2; exit 1; }
   scripts/windows-package.sh --arch "$arch" $([ $checks -eq 1 ] || echo --no-run) >&2

@@ -35,13 +35,15 @@ root=$PWD
 # shellcheck source=scripts/platform-check.sh
 . scripts/platform-check.sh
 
-declare -A build_dir=([x86_64]=$root/build/windows [i686]=$root/build/windows-i686)
-# Wine's loader for each word size. wine64 would start a 32-bit program through
-# start.exe, in a process of its own, which a signal to the loader's process
-# (a Ctrl-C from the end-to-end tests) never reaches.
-declare -A loader=([x86_64]=/usr/lib/wine/wine64 [i686]=/usr/lib/wine/wine)
+# shellcheck source=scripts/architectures.sh
+. scripts/architectures.sh
+declare -A build_dir loader
+for arch in "${windows_arches[@]}"; do
+  build_dir[$arch]=$root/${windows_folder[$arch]}
+  loader[$arch]=${windows_loader[$arch]}
+done
 arches=("$@")
-[ ${#arches[@]} -eq 0 ] && arches=(x86_64 i686)
+[ ${#arches[@]} -eq 0 ] && arches=("${windows_arches[@]}")
 for arch in "${arches[@]}"; do
   [ -n "${build_dir[$arch]:-}" ] || fail "unknown Windows architecture '$arch' (x86_64 or i686)"
 done
