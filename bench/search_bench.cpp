@@ -4,6 +4,7 @@
 // a session pays at worst.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +21,9 @@ using zentob::approx::Fraction;
 using zentob::approx::TableRowValues;
 namespace console = zentob::console;
 
-constexpr std::int32_t piChoice = 1;
 constexpr std::int32_t longestOperand = -9;
 
-double longestTarget() { return zentob::approx::computeTarget(piChoice, longestOperand); }
+double longestTarget() { return zentob::approx::computeTarget(zentob::approx::TargetKind::piPower, longestOperand); }
 
 // Every candidate the walk measures, seen through its observer hook, and
 // every row: a step's cost depends on the candidate it divides.
@@ -157,15 +157,16 @@ BENCHMARK(BM_formatPiMinus9Rows)->Unit(benchmark::kMillisecond);
 // The target of each menu choice, over the operands a two-column field holds;
 // the square root only of those it does not report as an error.
 void BM_computeTarget(benchmark::State& state) {
-    const auto choice = static_cast<std::int32_t>(state.range(0));
-    const std::int32_t first = choice == 3 ? 0 : -9;
+    namespace approx = zentob::approx;
+    const approx::TargetRow& row = *approx::targetOfChoice(static_cast<std::int32_t>(state.range(0)));
+    const std::int32_t first = std::max(approx::fieldOperands.first, row.domain.first);
     std::int32_t operand = first;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zentob::approx::computeTarget(choice, operand));
-        if (++operand > 99) operand = first;
+        benchmark::DoNotOptimize(approx::computeTarget(row.kind, operand));
+        if (++operand > approx::fieldOperands.last) operand = first;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_computeTarget)->ArgName("choice")->DenseRange(1, 3);
+BENCHMARK(BM_computeTarget)->ArgName("choice")->DenseRange(1, static_cast<int>(zentob::approx::targetRows.size()));
 
 }  // namespace

@@ -29,14 +29,18 @@ struct DialogueState {
     double target = 0.0;
 };
 
+// The menu's statements follow its title, one per kind of target, in the
+// order of their choices.
+constexpr std::uint16_t menuLineOf(const approx::TargetRow& row) {
+    return static_cast<std::uint16_t>(menuTitleLine + row.menuChoice);
+}
+static_assert(menuLineOf(approx::targetRows.front()) == menuPiLine);
+static_assert(menuLineOf(approx::targetRows.back()) < choicePromptLine, "the menu's statements run into the prompt's");
+
 void writeMenu() {
     console::writeTextRecord(menuTitleLine, " Rational fraction approximations: Choices:");
-    console::writeTextRecord(menuPiLine, "    1. Pi to some integer power < 10");
-    console::writeTextRecord(menuELine, "    2. e  to some integer power <10");
-    console::writeTextRecord(menuSquareRootLine, "    3. Square root of an integer <100");
+    for (const approx::TargetRow& row : approx::targetRows) console::writeTextRecord(menuLineOf(row), row.menuLine);
 }
-
-bool isKnownChoice(std::int32_t choice) { return choice >= 1 && choice <= 3; }
 
 }  // namespace
 
@@ -55,12 +59,14 @@ void runDialogue(int argc, const char* const* argv) {
             // Every other choice, known or not, is asked for its integer.
             console::writePrompt(operandPromptLine, "What integer? ");
             console::readIntegerField(operandReadLine, operandFieldWidth, state.operand);
-        } while (!isKnownChoice(state.menuChoice));
-        if (approx::isOutsideDomain(state.menuChoice, state.operand)) {
+        } while (approx::targetOfChoice(state.menuChoice) == nullptr);
+        const approx::TargetKind kind = approx::targetOfChoice(state.menuChoice)->kind;
+        // Only the square root's routine has a domain to leave; the report names it.
+        if (approx::isOutsideDomain(kind, state.operand)) {
             support::reportRoutineError(support::errorNegativeSquareRoot, squareRootNameField,
                                         {support::dialogueNameField, squareRootCallPosition});
         }
-        state.target = approx::computeTarget(state.menuChoice, state.operand);
+        state.target = approx::computeTarget(kind, state.operand);
         runSearch(state.target);
     }
 }

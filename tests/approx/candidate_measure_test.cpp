@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "approx/every_target_operand.hpp"
 #include "approx/mediant_walk.hpp"
 #include "approx/target_values.hpp"
 
@@ -36,26 +37,24 @@ CandidateFigures shippedFigures(const CandidateMeasure& measure, std::int32_t n,
 TEST(CandidateMeasure, EveryStepOfEverySearchIsMeasuredAsTheGeneralArithmeticDoes) {
     long steps = 0;
     long rows = 0;
-    for (std::int32_t choice = 1; choice <= 3; ++choice) {
-        for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            const double target = computeTarget(choice, operand);  // the square roots of -9 to -1: not a number
-            const CandidateMeasure measure(target);
-            SCOPED_TRACE(::testing::Message() << "choice " << choice << " operand " << operand);
-            // The best error each step is measured against is the walk's own,
-            // with the far bound the walk keeps.
-            walkMediantsFast(
-                target, [&](const TableRowValues&) { ++rows; },
-                [&](const Fraction& candidate, const BestError& best) {
-                    const std::int32_t n = candidate.numerator;
-                    const std::int32_t d = candidate.denominator;
-                    const CandidateFigures general = figuresGeneral(n, d, measure.target(), best);
-                    ASSERT_TRUE(sameFigures(general, shippedFigures(measure, n, d, best))) << n << "/" << d;
-                    if (n >= 0) {
-                        ASSERT_TRUE(sameFigures(general, measure.figuresFast<false>(n, d, best))) << n << "/" << d;
-                    }
-                    ++steps;
-                });
-        }
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        const double target = computeTarget(each.kind(), each.operand);  // the square roots of -9 to -1: not a number
+        const CandidateMeasure measure(target);
+        SCOPED_TRACE(::testing::Message() << each);
+        // The best error each step is measured against is the walk's own,
+        // with the far bound the walk keeps.
+        walkMediantsFast(
+            target, [&](const TableRowValues&) { ++rows; },
+            [&](const Fraction& candidate, const BestError& best) {
+                const std::int32_t n = candidate.numerator;
+                const std::int32_t d = candidate.denominator;
+                const CandidateFigures general = figuresGeneral(n, d, measure.target(), best);
+                ASSERT_TRUE(sameFigures(general, shippedFigures(measure, n, d, best))) << n << "/" << d;
+                if (n >= 0) {
+                    ASSERT_TRUE(sameFigures(general, measure.figuresFast<false>(n, d, best))) << n << "/" << d;
+                }
+                ++steps;
+            });
     }
     // The searches as a session of every choice and operand holds them.
     EXPECT_EQ(rows, 51276);
@@ -102,12 +101,13 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
     // Every step of every search; most steps that make no row are decided there.
     long decided = 0;
     long stepsWithoutRow = 0;
-    for (std::int32_t choice = 1; choice <= 3; ++choice) {
-        for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            const double target = computeTarget(choice, operand);
-            const CandidateMeasure measure(target);
-            if (!measure.farTestApplies()) continue;
-            walkMediantsFast(target, [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError& best) {
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        const double target = computeTarget(each.kind(), each.operand);
+        const CandidateMeasure measure(target);
+        if (!measure.farTestApplies()) continue;
+        walkMediantsFast(
+            target, [](const TableRowValues&) {},
+            [&](const Fraction& candidate, const BestError& best) {
                 const std::int32_t n = candidate.numerator;
                 const std::int32_t d = candidate.denominator;
                 if (n < 0) return;
@@ -115,7 +115,6 @@ TEST(CandidateMeasure, TheFarTestDecidesOnlyWhatTheGeneralArithmeticFinds) {
                 if (!figuresGeneral(n, d, measure.target(), best).beatsBest) ++stepsWithoutRow;
                 if (measure.farFromBest(n, d, best).decided()) ++decided;
             });
-        }
     }
     EXPECT_GT(decided, stepsWithoutRow * 9 / 10);
 

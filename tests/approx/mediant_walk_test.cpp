@@ -19,9 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "approx/every_target_operand.hpp"
 #include "approx/target_values.hpp"
-#include "reference/mpfr_number.hpp"
 #include "console/number_fields.hpp"
+#include "reference/mpfr_number.hpp"
 #include "support/message_file_path.hpp"
 
 // Counts every allocation of the test process, to show the walk makes none.
@@ -61,11 +62,10 @@ std::vector<Target> everyFiniteTargetBelowTwoToThe31() {
     static const char* const environment[] = {"\\vexlon.err=/nonexistent/zentob-tests/vexlon.err", nullptr};
     support::settleMessageFilePath(environment);
     std::vector<Target> targets;
-    for (std::int32_t choice = 1; choice <= 3; ++choice) {
-        for (std::int32_t operand = choice == 3 ? 0 : -9; operand <= 99; ++operand) {
-            const double value = computeTarget(choice, operand);
-            if (value < static_cast<double>(numeratorLimit)) targets.push_back({choice, operand, value});
-        }
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        if (approx::isOutsideDomain(each.kind(), each.operand)) continue;
+        const double value = computeTarget(each.kind(), each.operand);
+        if (value < static_cast<double>(numeratorLimit)) targets.push_back({each.menuChoice(), each.operand, value});
     }
     return targets;
 }
@@ -147,7 +147,7 @@ TEST(MediantWalk, RowsAgreeWithExactArithmeticAndImproveStrictly) {
 }
 
 TEST(MediantWalk, KnownSearches) {
-    const std::vector<TableRowValues> pi = walk(computeTarget(1, 1));
+    const std::vector<TableRowValues> pi = walk(computeTarget(TargetKind::piPower, 1));
     ASSERT_EQ(pi.size(), 182u);
     EXPECT_EQ(pi[4].numerator, 22);
     EXPECT_EQ(pi[4].denominator, 7);
@@ -155,24 +155,24 @@ TEST(MediantWalk, KnownSearches) {
     EXPECT_EQ(pi.back().denominator, 598818617);
     EXPECT_LT(std::fabs(pi.back().signedError), endThreshold);
 
-    const std::vector<TableRowValues> root2 = walk(computeTarget(3, 2));
+    const std::vector<TableRowValues> root2 = walk(computeTarget(TargetKind::squareRoot, 2));
     ASSERT_EQ(root2.size(), 36u);
     EXPECT_EQ(root2.back().numerator, 549964829);
     EXPECT_EQ(root2.back().denominator, 388883860);
 
     // pi^9 ends at the numerator limit, not at the threshold.
-    const std::vector<TableRowValues> pi9 = walk(computeTarget(1, 9));
+    const std::vector<TableRowValues> pi9 = walk(computeTarget(TargetKind::piPower, 9));
     ASSERT_EQ(pi9.size(), 25u);
     EXPECT_GE(std::fabs(pi9.back().signedError), endThreshold);
 
-    const std::vector<TableRowValues> piMinus9 = walk(computeTarget(1, -9));
+    const std::vector<TableRowValues> piMinus9 = walk(computeTarget(TargetKind::piPower, -9));
     ASSERT_EQ(piMinus9.size(), 14929u);
     EXPECT_EQ(piMinus9[0].numerator, 0);
     EXPECT_EQ(piMinus9[1].denominator, 14905);
     EXPECT_EQ(piMinus9.back().numerator, 29255);
     EXPECT_EQ(piMinus9.back().denominator, 872065201);
 
-    const std::vector<TableRowValues> root4 = walk(computeTarget(3, 4));
+    const std::vector<TableRowValues> root4 = walk(computeTarget(TargetKind::squareRoot, 4));
     ASSERT_EQ(root4.size(), 1u);
     EXPECT_EQ(root4[0].numerator, 2);
     EXPECT_EQ(root4[0].signedError, 0.0);
@@ -180,8 +180,8 @@ TEST(MediantWalk, KnownSearches) {
 
 TEST(MediantWalk, TargetsThatCannotBeApproximatedEndAtOnceWithoutARow) {
     // Not a number, 2^31 and above, and the largest values a 32-bit integer part allows.
-    for (const double target : {std::nan(""), -std::nan(""), computeTarget(1, 19), computeTarget(2, 22), 2147483648.0,
-                                1.0e300, HUGE_VAL}) {
+    for (const double target : {std::nan(""), -std::nan(""), computeTarget(TargetKind::piPower, 19),
+                                computeTarget(TargetKind::ePower, 22), 2147483648.0, 1.0e300, HUGE_VAL}) {
         EXPECT_TRUE(walk(target).empty()) << target;
     }
     // Just below 2^31 the walk still starts, and still never overflows.
@@ -261,12 +261,9 @@ WalkEvents eventsOf(Walk walk, double target, long stepLimit) {
 }
 
 TEST(FastAndGeneralWalks, AgreeStepForStepOnEveryMenuTarget) {
-    for (std::int32_t choice = 1; choice <= 3; ++choice) {
-        for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            // Every target, those the walk cannot approximate included.
-            EXPECT_TRUE(sameWalks(computeTarget(choice, operand), -1))
-                << "choice " << choice << " operand " << operand;
-        }
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        // Every target, those the walk cannot approximate included.
+        EXPECT_TRUE(sameWalks(computeTarget(each.kind(), each.operand), -1)) << each;
     }
 }
 
@@ -312,17 +309,21 @@ TEST(MediantWalk, TheObserverSeesEveryStep) {
                                                                    {16, 5}, {19, 6}, {22, 7}};
     for (std::int32_t k = 1; k <= 16; ++k) expected.emplace_back(3 + 22 * k, 1 + 7 * k);
     std::vector<std::pair<std::int32_t, std::int32_t>> seen;
-    walkMediantsFast(computeTarget(1, 1), [](const TableRowValues&) {}, [&](const Fraction& candidate, const BestError&) {
-        if (seen.size() < expected.size()) seen.emplace_back(candidate.numerator, candidate.denominator);
-    });
+    walkMediantsFast(
+        computeTarget(TargetKind::piPower, 1), [](const TableRowValues&) {},
+        [&](const Fraction& candidate, const BestError&) {
+            if (seen.size() < expected.size()) seen.emplace_back(candidate.numerator, candidate.denominator);
+        });
     EXPECT_EQ(seen, expected);
 
     // The searches of sqrt 2 and of pi^-9 take 45 and 29,851 steps.
-    for (const auto& [choice, operand, steps] : {std::tuple{3, 2, 45L}, std::tuple{1, -9, 29851L}}) {
+    for (const auto& [kind, operand, steps] :
+         {std::tuple{TargetKind::squareRoot, 2, 45L}, std::tuple{TargetKind::piPower, -9, 29851L}}) {
         long count = 0;
-        walkMediantsFast(computeTarget(choice, operand), [](const TableRowValues&) {},
-                         [&](const Fraction&, const BestError&) { ++count; });
-        EXPECT_EQ(count, steps) << "choice " << choice << " operand " << operand;
+        walkMediantsFast(
+            computeTarget(kind, operand), [](const TableRowValues&) {},
+            [&](const Fraction&, const BestError&) { ++count; });
+        EXPECT_EQ(count, steps) << "choice " << targetRow(kind).menuChoice << " operand " << operand;
     }
 }
 
@@ -353,7 +354,7 @@ TEST(MediantWalk, SumsWithin32BitsAreTheExactSums) {
 }
 
 TEST(MediantWalk, AllocatesNothingWhileWalkingAndFormatting) {
-    const double target = computeTarget(1, -9);
+    const double target = computeTarget(TargetKind::piPower, -9);
     std::size_t characters = 0;
     const long before = allocationCount.load();
     walkMediantsFast(target, [&](const TableRowValues& row) {

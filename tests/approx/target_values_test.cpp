@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include "approx/every_target_operand.hpp"
 #include "reference/mpfr_number.hpp"
 
 namespace zentob::approx {
@@ -26,7 +27,9 @@ class PublishedTargets : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(PublishedTargets, AreReproducedBitForBit) {
     const TargetCase& c = GetParam();
-    EXPECT_EQ(bitsOf(computeTarget(c.choice, c.operand)), c.bits) << "choice " << c.choice << " operand " << c.operand;
+    ASSERT_NE(targetOfChoice(c.choice), nullptr);
+    EXPECT_EQ(bitsOf(computeTarget(targetOfChoice(c.choice)->kind, c.operand)), c.bits)
+        << "choice " << c.choice << " operand " << c.operand;
 }
 
 // choice 3 with a negative operand yields the default NaN; its report is checked end to end.
@@ -50,10 +53,9 @@ TEST(SquareRootRoutine, ZeroOfEitherSignGivesPlusZero) {
 
 // Only a negative square root lies outside its routine's domain.
 TEST(DomainOfTheRoutines, IsLeftOnlyByANegativeSquareRoot) {
-    for (std::int32_t operand = -9; operand <= 99; ++operand) {
-        EXPECT_FALSE(isOutsideDomain(1, operand)) << operand;
-        EXPECT_FALSE(isOutsideDomain(2, operand)) << operand;
-        EXPECT_EQ(isOutsideDomain(3, operand), operand < 0) << operand;
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        EXPECT_EQ(isOutsideDomain(each.kind(), each.operand), each.kind() == TargetKind::squareRoot && each.operand < 0)
+            << each;
     }
 }
 
@@ -122,11 +124,14 @@ private:
 
 TEST(TargetsAgainstMpfr, EveryOperandOfEveryChoice) {
     StepReference reference;
-    for (std::int32_t operand = -9; operand <= 99; ++operand) {
-        EXPECT_EQ(bitsOf(computeTarget(1, operand)), bitsOf(reference.piPower(operand))) << "pi^" << operand;
-        EXPECT_EQ(bitsOf(computeTarget(2, operand)), bitsOf(reference.ePower(operand))) << "e^" << operand;
+    for (const std::int32_t operand : testing::everyFieldOperand()) {
+        EXPECT_EQ(bitsOf(computeTarget(TargetKind::piPower, operand)), bitsOf(reference.piPower(operand)))
+            << "pi^" << operand;
+        EXPECT_EQ(bitsOf(computeTarget(TargetKind::ePower, operand)), bitsOf(reference.ePower(operand)))
+            << "e^" << operand;
         if (operand >= 0) {
-            EXPECT_EQ(bitsOf(computeTarget(3, operand)), bitsOf(reference.squareRoot(operand))) << "sqrt " << operand;
+            EXPECT_EQ(bitsOf(computeTarget(TargetKind::squareRoot, operand)), bitsOf(reference.squareRoot(operand)))
+                << "sqrt " << operand;
         }
     }
 }
@@ -135,10 +140,10 @@ TEST(TargetsAgainstMpfr, EveryOperandOfEveryChoice) {
 // for every operand the dialogue can deliver and for operands beyond the table.
 TEST(TabulatedTargets, AreTheTargetsEvaluatedNow) {
     for (std::int32_t operand = -40; operand <= 140; ++operand) {
-        for (std::int32_t choice = 1; choice <= 3; ++choice) {
-            if (choice == 3 && operand < 0) continue;
-            EXPECT_EQ(bitsOf(computeTarget(choice, operand)), bitsOf(computeTargetGeneral(choice, operand)))
-                << "choice " << choice << " operand " << operand;
+        for (const TargetRow& row : targetRows) {
+            if (isOutsideDomain(row.kind, operand)) continue;
+            EXPECT_EQ(bitsOf(computeTarget(row.kind, operand)), bitsOf(computeTargetGeneral(row.kind, operand)))
+                << "choice " << row.menuChoice << " operand " << operand;
         }
     }
 }
@@ -152,11 +157,11 @@ TEST(TargetsAgainstMpfr, TheTwoOperandsWhoseTargetIsNotTheNearestDouble) {
     setFromSignificand(pi, 0xC90FDAA2u, 0x2168C235u, 62);
     mpfr_pow_ui(pi, pi, 50, MPFR_RNDN);
     mpfr_set(exact, pi, MPFR_RNDN);
-    EXPECT_EQ(bitsOf(mpfr_get_d(exact, MPFR_RNDN)) + 1, bitsOf(computeTarget(1, 50)));
+    EXPECT_EQ(bitsOf(mpfr_get_d(exact, MPFR_RNDN)) + 1, bitsOf(computeTarget(TargetKind::piPower, 50)));
     mpfr_set_ui(pi, 67, MPFR_RNDN);
     mpfr_exp(pi, pi, MPFR_RNDN);
     mpfr_set(exact, pi, MPFR_RNDN);
-    EXPECT_EQ(bitsOf(mpfr_get_d(exact, MPFR_RNDN)) + 1, bitsOf(computeTarget(2, 67)));
+    EXPECT_EQ(bitsOf(mpfr_get_d(exact, MPFR_RNDN)) + 1, bitsOf(computeTarget(TargetKind::ePower, 67)));
 }
 
 }  // namespace

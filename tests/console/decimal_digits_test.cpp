@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/every_target_operand.hpp"
 #include "approx/mediant_walk.hpp"
 #include "approx/target_values.hpp"
 
@@ -31,9 +32,9 @@ namespace {
 
 TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
     long rows = 0;
-    for (std::int32_t choice = 1; choice <= 3; ++choice) {
-        for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            approx::walkMediantsFast(approx::computeTarget(choice, operand), [&](const approx::TableRowValues& row) {
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        approx::walkMediantsFast(
+            approx::computeTarget(each.kind(), each.operand), [&](const approx::TableRowValues& row) {
                 ASSERT_TRUE(sameDigits(row.ratio));
                 ASSERT_TRUE(sameDigits(row.signedError));
                 // The fast path alone finds them, but for zero.
@@ -42,7 +43,6 @@ TEST(DecimalDigits, EveryRowOfEverySearchHasTheGeneralDigits) {
                 ASSERT_EQ(decimalDigits18Fast(row.signedError, decimal), row.signedError != 0.0) << row.signedError;
                 ++rows;
             });
-        }
     }
     EXPECT_EQ(rows, 51276);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/every_target_operand.hpp"
 #include "approx/mediant_walk.hpp"
 #include "approx/target_values.hpp"
 #include "console/record_buffer.hpp"
@@ -83,11 +84,9 @@ void expectSameBytesByBothPaths(const std::vector<TableRowValues>& rows) {
 
 TEST(TableRowPaths, EveryRowOfEverySearchIsWrittenAsTheGeneralStatementWritesIt) {
     std::vector<TableRowValues> rows;
-    for (std::int32_t choice = 1; choice <= 3; ++choice) {
-        for (std::int32_t operand = -9; operand <= 99; ++operand) {
-            approx::walkMediantsFast(approx::computeTarget(choice, operand),
-                                     [&rows](const TableRowValues& row) { rows.push_back(row); });
-        }
+    for (const testing::TargetOperand& each : testing::everyTargetOperand()) {
+        approx::walkMediantsFast(approx::computeTarget(each.kind(), each.operand),
+                                 [&rows](const TableRowValues& row) { rows.push_back(row); });
     }
     ASSERT_EQ(rows.size(), 51'276U);  // the rows of the sweep's output
     expectSameBytesByBothPaths(rows);

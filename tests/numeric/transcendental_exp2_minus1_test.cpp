@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/every_target_operand.hpp"
 #include "numeric/transcendental_evaluation.hpp"
 #include "transcendental_arguments.hpp"
 #include "transcendental_reference.hpp"
@@ -85,7 +86,7 @@ std::vector<Extended> argumentsReachedByThePowers() {
     testing::setFromExtended(pi, normalExtended(0xC90FDAA22168C235, 1));
     testing::setFromExtended(log2e, normalExtended(0xB8AA3B295C17F0BC, 0));
     mpfr_log2(logOfPi, pi, MPFR_RNDN);
-    for (int n = -9; n <= 99; ++n) {
+    for (const std::int32_t n : zentob::testing::everyFieldOperand()) {
         if (n == 0) continue;
         for (const bool ofPi : {true, false}) {
             if (ofPi) {
