@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Rewrites tests/data/session-digests.sha256, the digests that the end-to-end
-# test zentob_session_digests_e2e_test compares whole sessions with: the sweep
-# (scripts/every-choice-session.sh) and a table in records of 60 columns. Run it
-# only for a change that means to alter the program's bytes, and say so in the
-# commit that carries the new digests.
+# test zentob_session_digests_e2e_test compares every session of the session
+# table with (tests/data/sessions.txt, and every choice with every operand).
+# The one way to change them: run it only for a change that means to alter the
+# program's bytes, or that adds or changes a session, and say so in the commit
+# that carries the new digests. The digests are those of the native release
+# build; the sessions are run by the test harness (zentob_write_session_digests
+# of the test build), as the test runs them.
 #
 # usage: scripts/refresh-session-digests.sh [EXECUTABLE]   (default build/release/zentob; make first)
 #
@@ -14,27 +17,15 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-executable=${1:-build/release/zentob}
-[ -x "$executable" ] || { echo "${0##*/}: no $executable (make first)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# A message file that does not exist, as in the test: the reports of the sweep
-# never depend on what a machine holds.
-run() {  # name arguments...: runs the session whose input is $work/name.in
-    local name=$1 rc; shift
-    set +e
-    env '\vexlon.err=/nonexistent/zentob-tests/vexlon.err' "$executable" "$@" \
-        < "$work/$name.in" > "$work/$name.out" 2> "$work/$name.err"
-    rc=$?
-    set -e
-    echo "$rc" >> "$work/$name.err"
+executable=$(realpath -e "${1:-build/release/zentob}") || {
+  echo "${0##*/}: no ${1:-build/release/zentob} (make first)" >&2
+  exit 1
 }
-
-scripts/every-choice-session.sh > "$work/sweep.in"
-run sweep
-printf '3\r\n2\r\n0\r\n' > "$work/r60.in"
-run r60 /R60
-
-(cd "$work" && sha256sum sweep.in sweep.out sweep.err r60.in r60.out r60.err) > tests/data/session-digests.sha256
-cat tests/data/session-digests.sha256
+cmake --preset test >/dev/null
+cmake --build --preset test --target zentob_write_session_digests >/dev/null
+digests=$(mktemp)
+trap 'rm -f "$digests"' EXIT
+env -u ZENTOB_LAUNCHER ZENTOB_EXECUTABLE="$executable" build/test/tests/harness/zentob_write_session_digests >"$digests"
+mv "$digests" tests/data/session-digests.sha256
+trap - EXIT
+echo "${0##*/}: $(wc -l <tests/data/session-digests.sha256) digests in tests/data/session-digests.sha256"
