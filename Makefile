@@ -11,7 +11,7 @@
 #   make package       a Debian package of the release build, checked by lintian
 #   make bench         benchmarks of the release build
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
-#   make valgrind      every menu choice with every operand under valgrind
+#   make valgrind      every session of the session test under valgrind
 #   make cross-test    every Debian architecture and riscv64 under qemu, against the native build
 #   make cross-test ARCHES="armhf i386"   the same for some of them
 #   make windows       build/windows/zentob.exe with MinGW-w64
@@ -78,7 +78,7 @@ fuzz:
 	./scripts/fuzz.sh
 
 valgrind:
-	@./scripts/install-deps.sh valgrind
+	@./scripts/install-deps.sh valgrind test
 	./scripts/valgrind.sh
 
 cross-test:
