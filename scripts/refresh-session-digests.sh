@@ -8,7 +8,7 @@
 # build; the sessions are run by the test harness (zentob_write_session_digests
 # of the test build), as the test runs them.
 #
-# usage: scripts/refresh-session-digests.sh [EXECUTABLE]   (default build/release/zentob; make first)
+# usage: scripts/refresh-session-digests.sh
 #
 # Each session's input, standard output, and standard error followed by the
 # exit code on a line of its own, as the sweep in HACKING.md records them;
@@ -17,15 +17,15 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-executable=$(realpath -e "${1:-build/release/zentob}") || {
-  echo "${0##*/}: no ${1:-build/release/zentob} (make first)" >&2
-  exit 1
-}
+[ $# -eq 0 ] || { echo "usage: ${0##*/} (the digests are always those of build/release/zentob)" >&2; exit 2; }
+# The release build as it stands now, whatever was built before.
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+executable=$PWD/build/release/zentob
 cmake --preset test >/dev/null
 cmake --build --preset test --target zentob_write_session_digests >/dev/null
 digests=$(mktemp)
 trap 'rm -f "$digests"' EXIT
 env -u ZENTOB_LAUNCHER ZENTOB_EXECUTABLE="$executable" build/test/tests/harness/zentob_write_session_digests >"$digests"
-mv "$digests" tests/data/session-digests.sha256
-trap - EXIT
+cat "$digests" >tests/data/session-digests.sha256
 echo "${0##*/}: $(wc -l <tests/data/session-digests.sha256) digests in tests/data/session-digests.sha256"

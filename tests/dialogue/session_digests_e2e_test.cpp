@@ -29,7 +29,7 @@ const SessionTable& sessionTable() {
 
 const std::string refreshAdvice =
     "\nIf the change of these bytes is meant, refresh the digests with scripts/refresh-session-digests.sh "
-    "(after make) and commit tests/data/session-digests.sha256 with the change.";
+    "and commit tests/data/session-digests.sha256 with the change.";
 
 TEST(SessionTable, IsReadWithoutAProblem) {
     EXPECT_FALSE(sessionTable().sessions.empty());
