@@ -22,6 +22,17 @@ constexpr std::uint32_t squareRootCallPosition = 0x0010E;
 constexpr std::size_t choiceFieldWidth = 1;
 constexpr std::size_t operandFieldWidth = 2;
 
+// The largest integer of `digits` digits.
+constexpr std::int32_t largestOfDigits(std::size_t digits) {
+    std::int32_t power = 1;
+    for (std::size_t i = 0; i < digits; ++i) power *= 10;
+    return power - 1;
+}
+// The operands the targets tabulate and the tests sweep are those the field
+// holds: a sign and one digit fewer, up to all its columns in digits.
+static_assert(approx::fieldOperands.first == -largestOfDigits(operandFieldWidth - 1) &&
+              approx::fieldOperands.last == largestOfDigits(operandFieldWidth));
+
 // The dialogue's variables live for the whole run and keep their last values.
 struct DialogueState {
     std::int32_t menuChoice = 0;
