@@ -55,12 +55,15 @@ grep -q 'building zentob' "$work/run.err" || fail "make run did not say on stand
 printf '%b' "$input" | make --no-print-directory run > "$work/again.out" 2> "$work/again.err" || true
 cmp -s "$work/direct.out" "$work/again.out" || fail "a second make run writes more than the program to standard output"
 [ -s "$work/again.err" ] && fail "a second make run, with nothing changed, says: $(head -1 "$work/again.err")"
-# The installer's line, with a package that looks missing and an apt-get that does nothing.
+# The installer's line, with every package looking missing and an apt-get that
+# does nothing; the windows group's package of another architecture takes the
+# path that adds the architecture to dpkg (where dpkg lacks it), which the
+# stand-in dpkg refuses and notes.
 mkdir -p "$work/shims"
 printf '#!/bin/sh\nexit 1\n' > "$work/shims/dpkg-query"
 printf '#!/bin/sh\nexit 0\n' > "$work/shims/apt-get"
 chmod +x "$work/shims"/*
-PATH=$work/shims:$PATH scripts/install-deps.sh build > "$work/deps.out" 2> "$work/deps.err" || true
+PATH=$work/shims:$PATH scripts/install-deps.sh build windows > "$work/deps.out" 2> "$work/deps.err" || true
 [ -s "$work/deps.out" ] && fail "install-deps writes to standard output: $(head -1 "$work/deps.out")"
 grep -q '^Installing: ' "$work/deps.err" || fail "install-deps did not say on standard error what it installs"
 
