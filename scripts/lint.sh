@@ -5,6 +5,9 @@
 # ESLint from lint/package-lock.json). Files are found from git's list, so a
 # new one is linted without being named here. A rule is disabled only beside
 # the line it concerns, with the reason.
+#
+#   scripts/lint.sh                 both linters
+#   scripts/lint.sh --shell-files   the shell files it finds, one a line
 set -euo pipefail
 cd "$(dirname "$0")/.."
 failures=0
@@ -17,6 +20,7 @@ while IFS= read -r -d '' file; do
     *) head -n 1 "$file" | grep -qE '^#!.*(/|env +)(ba|da|k|z)?sh( |$)' && shell_files+=("$file") ;;
   esac
 done < <(git ls-files -z --cached --others --exclude-standard)
+if [ "${1:-}" = --shell-files ]; then printf '%s\n' "${shell_files[@]}"; exit 0; fi
 if shellcheck --external-sources "${shell_files[@]}"; then
   echo "lint: shellcheck: ${#shell_files[@]} shell files, no finding"
 else
