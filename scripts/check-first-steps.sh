@@ -57,11 +57,12 @@ cmp -s "$work/direct.out" "$work/again.out" || fail "a second make run writes mo
 [ -s "$work/again.err" ] && fail "a second make run, with nothing changed, says: $(head -1 "$work/again.err")"
 # The installer's line, with every package looking missing and an apt-get that
 # does nothing; the windows group's package of another architecture takes the
-# path that adds the architecture to dpkg (where dpkg lacks it), which the
-# stand-in dpkg refuses and notes.
+# path that adds the architecture to dpkg where dpkg lacks it, which a dpkg of
+# this run's own takes in without changing anything.
 mkdir -p "$work/shims"
 printf '#!/bin/sh\nexit 1\n' > "$work/shims/dpkg-query"
 printf '#!/bin/sh\nexit 0\n' > "$work/shims/apt-get"
+printf '#!/bin/sh\n[ "$*" = --print-foreign-architectures ] && exec "%s" "$@"\nexit 0\n' "$real_dpkg" > "$work/shims/dpkg"
 chmod +x "$work/shims"/*
 PATH=$work/shims:$PATH scripts/install-deps.sh build windows > "$work/deps.out" 2> "$work/deps.err" || true
 [ -s "$work/deps.out" ] && fail "install-deps writes to standard output: $(head -1 "$work/deps.out")"
