@@ -5,7 +5,8 @@
 #   make release       every artefact of this commit in dist/, with SHA256SUMS
 #   make reproducible-check   the release built twice in different settings, compared
 #   make run           build it quietly and start the dialogue
-#   make test          install missing packages, build with sanitizers, run every test
+#   make test          install missing packages, build with sanitizers, run every test, then
+#                      shellcheck and eslint over every shell and JavaScript file (scripts/lint.sh)
 #   make test COMPILER=clang   the same with clang++
 #   make install       install under PREFIX (default /usr/local), honouring DESTDIR
 #   make package       a Debian package of the release build, checked by lintian
@@ -58,6 +59,7 @@ test: deps
 	cmake --preset $(TEST_PRESET)
 	cmake --build --preset $(TEST_PRESET)
 	ctest --preset $(TEST_PRESET)
+	./scripts/lint.sh
 
 install: all
 	cmake --install build/release --prefix "$(PREFIX)"

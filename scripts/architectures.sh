@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # sourced: the scripts that source this file use its variables
 # Sourced by the scripts that build for other machines: the one list of them.
 
 # The Linux architectures other than the host's, by Debian's names: each cross

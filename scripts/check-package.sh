@@ -44,7 +44,7 @@ while read -r library; do
   # With /lib a link to /usr/lib, dpkg may know the file under either name.
   canonical=$(readlink -f "$path")
   owner=$( { dpkg -S "$path" || dpkg -S "$canonical" || dpkg -S "${canonical#/usr}"; } 2>/dev/null | head -1 | cut -d: -f1)
-  [ -n "$owner" ] && echo "$owner" >> "$work/needed-packages" || fail "no package holds $path"
+  if [ -n "$owner" ]; then echo "$owner" >> "$work/needed-packages"; else fail "no package holds $path"; fi
 done < "$work/needed"
 LC_ALL=C sort -u "$work/needed-packages" -o "$work/needed-packages"
 dpkg-deb -f "$package" Depends | tr ',' '\n' | sed -E 's/^ *//; s/ *\(.*//; /^$/d' | LC_ALL=C sort -u > "$work/depends"

@@ -32,7 +32,7 @@ set -euo pipefail
 packages_of() {
   case $1 in
     build) echo cmake ninja-build g++ make ;;
-    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db ;;
+    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db shellcheck nodejs "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
     bench) echo cmake ninja-build g++ make libbenchmark-dev strace valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;
@@ -51,7 +51,8 @@ packages_of() {
 if [ "${1:-}" = --list ]; then
   [ $# -eq 2 ] || { echo "usage: $0 --list GROUP" >&2; exit 2; }
   list=$(packages_of "$2") || { echo "install-deps: unknown group '$2'" >&2; exit 2; }
-  printf '%s\n' $list
+  read -r -a members <<< "$list"
+  printf '%s\n' "${members[@]}"
   exit 0
 fi
 [ $# -gt 0 ] || { echo "usage: $0 GROUP... (build test fuzz bench valgrind cross windows wasm web package reproducible)" >&2; exit 2; }

@@ -168,6 +168,7 @@ check_sessions() {
 # variables name, leaving out the tests of the array $skipped ("name|reason",
 # each said with its reason); adds the outcome to $summary, sets $problems on a
 # failure.
+# shellcheck disable=SC2154,SC2034 # $skipped comes from the caller, $problems goes back to it
 check_e2e_tests() {
   local exclude="" entry started=$SECONDS
   for entry in "${skipped[@]}"; do

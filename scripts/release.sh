@@ -66,7 +66,8 @@ make --no-print-directory all > build/dist/native.log 2>&1 || { cat build/dist/n
 for arch in "${windows_arches[@]}"; do
   make --no-print-directory windows ARCH="$arch" > "build/dist/windows-$arch.log" 2>&1 \
     || { cat "build/dist/windows-$arch.log" >&2; exit 1; }
-  scripts/windows-package.sh --arch "$arch" $([ $checks -eq 1 ] || echo --no-run) >&2
+  no_run=(); [ "$checks" -eq 1 ] || no_run=(--no-run)
+  scripts/windows-package.sh --arch "$arch" "${no_run[@]}" >&2
   cp "$(release_windows_zip "$arch")" "$dist/zentob-$version-windows-$arch.zip"
 done
 

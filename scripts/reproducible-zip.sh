@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that zip a folder for download.
 #
 # reproducible_zip PARENT FOLDER OUTPUT: OUTPUT (an absolute path or one under

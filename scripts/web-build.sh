@@ -14,4 +14,4 @@ if [ "$(cat "$stamp" 2>/dev/null || true)" != "$lock" ]; then
   echo "$lock" > "$stamp"
 fi
 node web/tools/assemble.mjs build/wasm/zentob.wasm share/vexlon.err build/web
-echo "build/web: $(ls build/web | wc -l) files, zentob.wasm $(stat -c %s build/web/zentob.wasm) bytes"
+echo "build/web: $(find build/web -mindepth 1 -maxdepth 1 | wc -l) files, zentob.wasm $(stat -c %s build/web/zentob.wasm) bytes"

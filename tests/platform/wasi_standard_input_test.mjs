@@ -10,7 +10,7 @@
 //     node --no-warnings --test tests/platform/wasi_standard_input_test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { closeSync, openSync, readFileSync, readSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { closeSync, openSync, readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
@@ -39,7 +39,7 @@ function runWithStandardInput(reads, rights) {
   const err = openSync(errPath, 'w');
   const wasi = new WASI({ version: 'preview1', args: [wasm], env: messageVariable, stdout: out, stderr: err,
     preopens: {}, returnOnExit: true });
-  const system = wasi.getImportObject().wasi_snapshot_preview1;
+  const system = wasi.wasiImport;
   let instance = null;
   let next = 0;
   const memory = () => instance.exports.memory.buffer;

@@ -165,13 +165,21 @@ TEST(Win32Break, CtrlCWithTheEndOfThePipeGivesTheBreak) {
 }
 
 TEST(Win32Break, TheEndOfInputAtAConsoleWaitsForABreakOnItsWay) {
+    // At a console the end of input is reported after the wait: the process
+    // ends no sooner than the wait's length after the pipe's end (a busy
+    // machine only adds to that).
     const LaunchResult result = launchZentob(withEnding("", LaunchSpec::Ending::closeInputAtConsole, menuAndPrompt));
     expectOutcome(result, menuAndPrompt + owedLineEnd, statementFailure(choiceReadLine, support::errorEndOfInput),
                   support::exitFailureReport);
     EXPECT_GE(result.afterInputEnd.count(), platform::win32::pendingBreakWaitMilliseconds);
-    // Without a console no event can come, and nothing waits.
+    // Without a console the same report. That nothing waits there is the
+    // decision mayAwaitBreak's, tested with no console process attached
+    // (Win32PendingBreak.OnlyAnEndOrFailureAtAConsoleWithAHandlerWaits):
+    // comparing this run's time with the other's would measure the machine's
+    // load, not the wait.
     const LaunchResult piped = launchZentob(withEnding("", LaunchSpec::Ending::closeInput, menuAndPrompt));
-    EXPECT_LT(piped.afterInputEnd.count(), result.afterInputEnd.count());
+    expectOutcome(piped, menuAndPrompt + owedLineEnd, statementFailure(choiceReadLine, support::errorEndOfInput),
+                  support::exitFailureReport);
 }
 
 TEST(Win32Break, ASecondEventDuringTheFirstOnesReportIsNotReported) {
