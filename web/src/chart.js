@@ -79,6 +79,13 @@ export class ErrorChart {
     return `${p.numerator}/${p.denominator}: error ${p.errorText}${p.convergent ? ', a convergent' : ''}`;
   }
 
+  // Where each point is drawn, in CSS pixels of the canvas.
+  places() {
+    const { width, height } = this.canvas.getBoundingClientRect();
+    const { sx, sy } = chartLayout(this.points, width, height);
+    return this.points.map((p) => ({ x: sx(p.x), y: sy(p.y), convergent: p.convergent }));
+  }
+
   // The point nearest to (x, y) in CSS pixels of the canvas within reach, or null.
   pointAt(x, y, reach = 8) {
     const { width, height } = this.canvas.getBoundingClientRect();

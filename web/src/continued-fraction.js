@@ -1,10 +1,12 @@
-// The target's continued fraction [a0; a1, a2, …] as far as a table's
-// convergents give it. Every convergent p/q of x has, among the two
-// expansions of p/q ([…, a] and […, a − 1, 1]), the one whose terms are x's
-// first terms; convergents of even index lie below x and those of odd index
-// above it, so the sign of the row's error (fraction minus target) says
-// which of the two it is. The last convergent of the table holds all the
-// earlier ones, so it alone is expanded.
+// The target's continued fraction [a0; a1, a2, …] as far as a table gives it.
+// Every row of a table is a fraction on the mediant walk's path to the target
+// x, a convergent or an intermediate fraction: [a0; a1, …, a(m-1), k] with
+// 1 <= k <= a(m). Its first m terms are x's; its last is x's only when the
+// row is a convergent, which the rows' error column cannot always tell (its
+// last digits are rounding). The terms common to both expansions of the row
+// (Euclid's [b0; …, bj] and [b0; …, bj − 1, 1]) are b0 … b(j-1): those are
+// x's first terms whatever the row is, and whichever side of x it is on. The
+// last row lies deepest on the path, so it alone is expanded.
 
 // The terms of p/q by Euclid's algorithm (its shorter expansion), q > 0.
 export function euclidTerms(numerator, denominator) {
@@ -22,23 +24,15 @@ export function euclidTerms(numerator, denominator) {
   }
 }
 
-// { terms, exact }: exact when the last row has no error (the target is that
-// fraction, so the expansion ends), or null when there is no convergent.
-export function continuedFraction(lastConvergent) {
-  if (lastConvergent === null || lastConvergent === undefined) return null;
-  const { numerator, denominator, error } = lastConvergent;
-  if (!(denominator > 0)) return null;
-  const terms = euclidTerms(numerator, denominator);
-  if (error === 0) return { terms, exact: true };
-  // Index n = terms.length - 1 is even below the target, odd above it.
-  const indexIsOdd = (terms.length - 1) % 2 === 1;
-  const above = error > 0;
-  if (indexIsOdd !== above) {
-    // Euclid's last term is at least 2, but for a single term.
-    const last = terms.pop();
-    terms.push(last - 1, 1);
-  }
-  return { terms, exact: false };
+// { terms, exact } from the table's last row: exact when the row has no
+// error (the target is that fraction, so the expansion ends); null when the
+// row gives no term for certain.
+export function continuedFraction(lastRow) {
+  if (lastRow === null || lastRow === undefined || !(lastRow.denominator > 0)) return null;
+  const terms = euclidTerms(lastRow.numerator, lastRow.denominator);
+  if (lastRow.error === 0) return { terms, exact: true };
+  terms.pop();
+  return terms.length === 0 ? null : { terms, exact: false };
 }
 
 // "[3; 7, 15, 1, …]".

@@ -84,6 +84,7 @@ const page = {
     return [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
   },
   chart: () => chart.summary(),
+  chartPlaces: () => chart.places(),
   terminal,
   table: null,
   copied: null,
@@ -122,8 +123,8 @@ const tableReader = new TableReader({
   onRow: (row, line) => {
     const convergent = lastTable.add(row, line);
     chart.addRow({ ...row, errorText: lastTable.rows[lastTable.rows.length - 1].fields[3], convergent });
-    if (convergent) showContinuedFraction();
   },
+  onEnd: showContinuedFraction,
 });
 
 async function copyShown(text) {

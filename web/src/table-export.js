@@ -46,8 +46,7 @@ export class LastTable {
 
   // The target's continued fraction as far as the rows give it, or null.
   continuedFraction() {
-    const convergents = this.rows.filter((r) => r.convergent);
-    return continuedFraction(convergents.length === 0 ? null : convergents[convergents.length - 1]);
+    return continuedFraction(this.rows.length === 0 ? null : this.rows[this.rows.length - 1]);
   }
 }
 

@@ -11,23 +11,30 @@ const targets = [
   ['the golden ratio', (1 + Math.sqrt(5)) / 2, [1, 1, 1, 1, 1, 1, 1]],
 ];
 
-function convergents(terms) {
-  const result = [];
+// The fractions of the mediant walk towards x: every convergent and every
+// intermediate fraction between them, [a0; …, a(m-1), k] for 1 <= k <= a(m).
+function walk(terms) {
+  const fractions = [];
   let [p0, q0, p1, q1] = [1, 0, terms[0], 1];
-  result.push([p1, q1]);
-  for (const a of terms.slice(1)) {
+  fractions.push({ p: p1, q: q1, m: 0, k: terms[0] });
+  terms.slice(1).forEach((a, i) => {
+    for (let k = 1; k <= a; ++k) fractions.push({ p: k * p1 + p0, q: k * q1 + q0, m: i + 1, k });
     [p0, q0, p1, q1] = [p1, q1, a * p1 + p0, a * q1 + q0];
-    result.push([p1, q1]);
-  }
-  return result;
+  });
+  return fractions;
 }
 
 for (const [name, x, terms] of targets) {
-  test(`each convergent of ${name} gives the terms up to its own`, () => {
-    convergents(terms).forEach(([p, q], n) => {
-      const got = continuedFraction({ numerator: p, denominator: q, error: p / q - x });
-      assert.deepEqual(got, { terms: terms.slice(0, n + 1), exact: false }, `${p}/${q}`);
-    });
+  test(`each fraction on the walk to ${name} gives only its terms, and all but its own last, whatever the sign of its error`, () => {
+    for (const { p, q, m, k } of walk(terms)) {
+      for (const error of [p / q - x, x - p / q]) {
+        const got = continuedFraction({ numerator: p, denominator: q, error });
+        // Euclid's form of [a0; …, a(m-1), 1] is one term shorter.
+        const certain = k === 1 && m > 0 ? m - 1 : m;
+        if (certain === 0) assert.equal(got, null, `${p}/${q}`);
+        else assert.deepEqual(got, { terms: terms.slice(0, certain), exact: false }, `${p}/${q} (error ${error})`);
+      }
+    }
   });
 }
 

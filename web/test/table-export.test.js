@@ -41,8 +41,8 @@ test('the CSV has the fields as written and whether each row is a convergent', (
   ].join('\r\n'));
 });
 
-test('the continued fraction from the last convergent; a later table replaces an earlier one', () => {
-  assert.deepEqual(tableOf(output, 5).continuedFraction(), { terms: [1, 2, 2], exact: false });
+test('the continued fraction from the last row; a later table replaces an earlier one', () => {
+  assert.deepEqual(tableOf(output, 5).continuedFraction(), { terms: [1, 2], exact: false });
   const two = tableOf(`${output}2\r\n\r\n\r\n${header}\r\n          2           1       2.00000000000000000   0.00000000000000000E-01\r\n`, 9);
   assert.equal(two.text(), `${header}\r\n          2           1       2.00000000000000000   0.00000000000000000E-01\r\n`);
   assert.deepEqual(two.continuedFraction(), { terms: [2], exact: true });
