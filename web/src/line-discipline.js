@@ -11,6 +11,7 @@
 export const longestLine = 4095;
 
 const encoder = new TextEncoder();
+// eslint-disable-next-line no-control-regex -- the escape character is what it looks for
 const escapeSequence = /^\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/s;
 
 export class LineDiscipline {

@@ -5,13 +5,13 @@ import { RecordingCanvas } from './recording-context.js';
 
 // The square root of 2's first rows, and a target met exactly (2/1 for the root of 4).
 const rows = [
-  { numerator: 1, denominator: 1, error: -0.41421356237309515, convergent: true },
-  { numerator: 3, denominator: 2, error: 0.08578643762690485, convergent: true },
-  { numerator: 4, denominator: 3, error: -0.08088022903976181, convergent: false },
-  { numerator: 7, denominator: 5, error: -0.014213562373095145, convergent: true },
-  { numerator: 17, denominator: 12, error: 0.002453104293571595, convergent: true },
-  { numerator: 41, denominator: 29, error: -4.2045892481934466e-4, convergent: true },
-  { numerator: 1393, denominator: 985, error: -3.644035522221e-7, convergent: false },
+  { numerator: 1, denominator: 1, error: 1 / 1 - Math.SQRT2, convergent: true },
+  { numerator: 3, denominator: 2, error: 3 / 2 - Math.SQRT2, convergent: true },
+  { numerator: 4, denominator: 3, error: 4 / 3 - Math.SQRT2, convergent: false },
+  { numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: true },
+  { numerator: 17, denominator: 12, error: 17 / 12 - Math.SQRT2, convergent: true },
+  { numerator: 41, denominator: 29, error: 41 / 29 - Math.SQRT2, convergent: true },
+  { numerator: 1393, denominator: 985, error: 1393 / 985 - Math.SQRT2, convergent: false },
 ];
 const exactRow = { numerator: 2, denominator: 1, error: 0, convergent: true };
 

@@ -26,7 +26,7 @@ function read(text, pieceLength) {
 test('rows between the header and the next text, in pieces of any length', () => {
   const output = `${menu}${header}${rows[0]}${rows[1]}\r\n${menu}${header}${rows[2]}\r\n${menu}${header}\r\n${menu}`;
   const expected = [
-    'table', { numerator: 1, denominator: 1, ratio: 1, error: -0.41421356237309514 },
+    'table', { numerator: 1, denominator: 1, ratio: 1, error: Number('-0.41421356237309514') },
     { numerator: 3, denominator: 2, ratio: 1.5, error: 8.57864376269048545e-2 }, 'end',
     'table', { numerator: 1, denominator: 1, ratio: 1, error: 0 }, 'end',
     'table', 'end',

@@ -61,8 +61,13 @@ function expectEqual(actual, expected, what) {
   if (a !== e) throw new Error(`${what}:\n  got      ${a.slice(0, 1200)}\n  expected ${e.slice(0, 1200)}`);
 }
 
+// A wait that says what it waited for when it times out.
 const waitFor = (page, predicate, argument, timeout = 30000) =>
-  page.waitForFunction(predicate, { timeout, polling: 50 }, argument);
+  page.waitForFunction(predicate, { timeout, polling: 50 }, argument).catch(async (error) => {
+    const state = await page.evaluate(() => [window.zentobPage?.state, document.getElementById('status')?.textContent])
+      .catch(() => 'unknown');
+    throw new Error(`${error.message} waiting for ${String(predicate).slice(0, 160)} (the page: ${state})`);
+  });
 const waitForLine = (page) => waitFor(page, () => window.zentobPage?.state === 'waiting');
 const waitForEnd = (page) => waitFor(page, () => window.zentobPage?.state === 'ended');
 async function open(page, url, [width, height] = [1366, 768]) {
@@ -176,20 +181,27 @@ async function axeViolations(page) {
 // Blobs the page offers as downloads are kept for the check to read.
 const catchDownloads = (page) => page.evaluate(() => {
   window.zentobDownloads = [];
+  if (window.zentobDownloadsCaught) return;
+  window.zentobDownloadsCaught = true;
   const create = URL.createObjectURL.bind(URL);
-  URL.createObjectURL = (blob) => {
-    window.zentobDownloads.push(blob);
-    return create(blob);
+  let blob = null;
+  URL.createObjectURL = (made) => {
+    blob = made;
+    return create(made);
   };
   HTMLAnchorElement.prototype.click = function keep() {
-    window.zentobDownloads[window.zentobDownloads.length - 1].fileName = this.download;
+    window.zentobDownloads.push({ blob, name: this.download });
   };
 });
-const lastDownload = (page) => page.evaluate(async () => {
-  const blob = window.zentobDownloads[window.zentobDownloads.length - 1];
-  const bytes = new Uint8Array(await blob.arrayBuffer());
-  return { name: blob.fileName, type: blob.type, text: String.fromCharCode(...bytes) };
-});
+// The next download offered, once it is.
+async function takeDownload(page) {
+  await waitFor(page, () => window.zentobDownloads.length > 0, undefined, 5000);
+  return page.evaluate(async () => {
+    const { blob, name } = window.zentobDownloads.shift();
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    return { name, type: blob.type, text: String.fromCharCode(...bytes) };
+  });
+}
 
 // The colour drawn on the chart's canvas at a place in CSS pixels.
 const canvasColour = (page, x, y) => page.evaluate((cx, cy) => {
@@ -219,21 +231,14 @@ export const pageChecks = [
     run: async (page, { url }) => {
       await open(page, url, [1366, 768]);
       await showTable(page);
-      for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
-        await page.setViewport({ width, height });
-        await waitFor(page, () => {
-          const c = document.getElementById('chart');
-          const r = c.getBoundingClientRect();
-          return c.width === Math.round(r.width * devicePixelRatio) && c.height === Math.round(r.height * devicePixelRatio);
-        });
-      }
-      await page.setViewport({ width: 1366, height: 768 });
-      await waitFor(page, () => window.innerWidth === 1366);
       expectEqual(await page.$eval('#chart-title', (e) => e.textContent), 'Table 1 of run 1', 'title');
       const places = await page.evaluate(() => window.zentobPage.chartPlaces());
       expectEqual(places.length, piCubedRows.length, 'points');
       const box = await page.$eval('#chart', (c) => { const r = c.getBoundingClientRect(); return { left: r.left, top: r.top }; });
-      for (const i of [0, Math.floor(places.length / 2), places.length - 1]) {
+      // Points that stand alone, so that the pointer (at whole pixels in some engines) finds only them.
+      const alone = places.map((p, i) => i).filter((i) => places.every((q, j) => j === i || Math.hypot(q.x - places[i].x, q.y - places[i].y) > 12));
+      expect(alone.length >= 3, `only ${alone.length} points stand alone`);
+      for (const i of [alone[0], alone[Math.floor(alone.length / 2)], alone[alone.length - 1]]) {
         const { x, y, convergent } = places[i];
         const colour = await canvasColour(page, x, y);
         expect(near(colour, convergent ? [255, 107, 90] : [90, 176, 255]), `point ${i} at (${x}, ${y}) is ${colour}`);
@@ -246,6 +251,14 @@ export const pageChecks = [
       await page.keyboard.press('Home');
       const [numerator, denominator] = piCubedRows[0].trim().split(/\s+/);
       await waitFor(page, (text) => document.getElementById('chart-point').textContent.startsWith(text), `${numerator}/${denominator}:`, 5000);
+      for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
+        await page.setViewport({ width, height });
+        await waitFor(page, () => {
+          const c = document.getElementById('chart');
+          const r = c.getBoundingClientRect();
+          return c.width === Math.round(r.width * devicePixelRatio) && c.height === Math.round(r.height * devicePixelRatio);
+        });
+      }
     },
   },
   {
@@ -270,9 +283,9 @@ export const pageChecks = [
       await showTable(page);
       await catchDownloads(page);
       await page.click('#download-text');
-      expectEqual(await lastDownload(page), { name: 'zentob-table.txt', type: 'text/plain', text: piCubedTable }, 'text download');
+      expectEqual(await takeDownload(page), { name: 'zentob-table.txt', type: 'text/plain', text: piCubedTable }, 'text download');
       await page.click('#download-csv');
-      const csv = await lastDownload(page);
+      const csv = await takeDownload(page);
       const lines = csv.text.split('\r\n');
       expectEqual(lines[0], 'numerator,denominator,ratio,error,convergent', 'CSV header');
       expectEqual(lines.slice(1, -1).map((l) => l.split(',').slice(0, 4).join(' ')), piCubedRows.map((r) => r.trim().split(/\s+/).join(' ')), 'CSV fields');
@@ -351,31 +364,44 @@ export const pageChecks = [
         return e.id || e.getAttribute('aria-label') || e.textContent.trim().slice(0, 30);
       });
       const inTerminal = await focused();
+      const controls = ['Enter', 'Ctrl-C', 'Ctrl-D', 'reader-mode', 'chart', 'copy-table', 'download-text', 'download-csv', 'Help: the keys'];
       const reached = [];
+      // Up to the last control: past it the focus leaves the document (Firefox
+      // then no longer turns Enter on a button into a click).
       for (let i = 0; i < 20; ++i) {
         await page.keyboard.press('Tab');
         const now = await focused();
         if (now === inTerminal || reached.includes(now)) break;
         reached.push(now);
+        if (now === controls[controls.length - 1]) break;
       }
-      const controls = ['Enter', 'Ctrl-C', 'Ctrl-D', 'reader-mode', 'chart', 'copy-table', 'download-text', 'download-csv', 'Help: the keys'];
       expect(controls.every((c) => reached.includes(c)), `reached by Tab: ${reached.join(' | ')}`);
       expectEqual(reached[0], 'Enter', 'the first stop after the terminal');
+      // Each control from its key, reached by Tab from the terminal as a person does.
+      const tabTo = async (selector) => {
+        await page.click('#terminal');
+        for (let i = 0; i < 20 && !(await page.evaluate((q) => document.activeElement === document.querySelector(q), selector)); ++i) {
+          await page.keyboard.press('Tab');
+        }
+        expectEqual(await focused(), await page.$eval(selector, (e) => e.id || e.textContent.trim().slice(0, 30)), `Tab to ${selector}`);
+      };
+      await tabTo('#download-csv');
+      await catchDownloads(page);
+      await page.keyboard.press('Enter');
+      expectEqual((await takeDownload(page)).name, 'zentob-table.csv', 'Enter on Download CSV');
+      await tabTo('#reader-mode');
+      await page.keyboard.press(' ');
+      await waitFor(page, () => window.zentobPage.terminal.options.screenReaderMode === true, undefined, 5000);
+      await tabTo('#help summary');
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => document.getElementById('help').open, undefined, 5000);
+      // From the first stop after the terminal, Shift-Tab goes back into it.
+      await page.focus('#keys button');
       await page.keyboard.down('Shift');
-      for (let i = 0; i < reached.length; ++i) await page.keyboard.press('Tab');
+      await page.keyboard.press('Tab');
       await page.keyboard.up('Shift');
       expectEqual(await focused(), inTerminal, 'Shift-Tab back to the terminal');
       expectEqual(await page.evaluate(() => window.zentobPage.terminal.buffer.active.cursorX), prompt.length + 1, 'no tab typed');
-      await page.focus('#download-csv');
-      await catchDownloads(page);
-      await page.keyboard.press('Enter');
-      expectEqual((await lastDownload(page)).name, 'zentob-table.csv', 'Enter on Download CSV');
-      await page.focus('#reader-mode');
-      await page.keyboard.press('Space');
-      await waitFor(page, () => window.zentobPage.terminal.options.screenReaderMode === true, undefined, 5000);
-      await page.focus('#help summary');
-      await page.keyboard.press('Enter');
-      await waitFor(page, () => document.getElementById('help').open, undefined, 5000);
     },
   },
   {
