@@ -33,6 +33,9 @@ terminal.textarea?.setAttribute('aria-label', 'zentob terminal input');
 
 // The terminal's font and size follow its box, which only the window sizes.
 const terminalBox = element('terminal-box');
+// A cell's width per pixel of font size, measured once at the largest size so
+// that the font chosen depends on the box's width alone (xterm's renderer
+// dimensions, which its fit addon reads too; 0.6 is a monospace font's).
 const cellWidthPerPixel = (() => {
   const width = terminal._core?._renderService?.dimensions?.css?.cell?.width;
   return width > 0 ? width / largestFontSize : 0.6;
