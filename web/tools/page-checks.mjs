@@ -215,8 +215,8 @@ export const pageChecks = [
   {
     name: 'every size: 80 columns, a row a line, the prompt in view, the chart beside or below, nothing moves when left alone',
     run: async (page, { url }) => {
-      // 30 s alone at the size that grew by itself, a few seconds at the others.
-      for (const size of sizes) await sizeCheck(page, url, size, size[0] === 1366 && size[1] === 768 ? 30000 : 3000);
+      // 30 s alone at the sizes that grew by themselves (1366 wide), a few seconds at the others.
+      for (const size of sizes) await sizeCheck(page, url, size, size[0] === 1366 ? 30000 : 3000);
     },
   },
   {
