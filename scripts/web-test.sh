@@ -10,3 +10,6 @@ echo "== the page's modules (node --test)"
 (cd web && node --test test/)
 echo "== the page in $(chromium --version 2>/dev/null || echo chromium)"
 node web/tools/browser-test.mjs
+echo "== what a person sees and does (web/tools/page-checks.mjs) in $(chromium --version 2>/dev/null || echo chromium) and $(firefox-esr --version 2>/dev/null || echo firefox-esr)"
+node web/tools/page-checks-run.mjs chromium
+node web/tools/page-checks-run.mjs firefox

@@ -1,22 +1,54 @@
 // The picture beside the table: the last table's rows as they arrive, log10
 // of the error's magnitude against log10 of the denominator, one point a
 // row, the convergents marked, and the line of 1/q^2 for reference. A row with
-// no error at all sits on the bottom edge as a triangle.
+// no error at all sits on the bottom edge as a triangle. The title and the
+// legend are the page's text beside the canvas, so nothing drawn here can
+// cover them; inside, the axes' numbers and labels stay outside the plot,
+// where the points are.
 
-import { ConvergentMarker } from './convergents.js';
+export const margin = { left: 62, right: 12, top: 10, bottom: 46 };
+export const pointRadius = { convergent: 3.5, other: 2 };
+export const zeroMarker = { height: 6, halfWidth: 4 };
+export const colours = { convergent: '#ff6b5a', other: '#5ab0ff', reference: '#c8a040', focus: '#ffffff' };
+const font = '12px monospace';
+// Room a tick's number needs, so that neighbours never touch.
+const yTickSpacing = 18;
+const xTickSpacing = 34;
 
-const margin = { left: 52, right: 14, top: 28, bottom: 40 };
+// Where the rows go in a plot of width × height (CSS pixels): the ranges of
+// both axes and the maps from values to places.
+export function chartLayout(points, width, height) {
+  const finite = points.filter((p) => Number.isFinite(p.y));
+  const xMax = Math.max(1, Math.ceil(Math.max(0, ...points.map((p) => p.x))));
+  const yMin = Math.floor(Math.min(-2 * xMax, ...finite.map((p) => p.y)) - 0.5);
+  const yMax = Math.ceil(Math.max(0, ...finite.map((p) => p.y)));
+  const plot = { left: margin.left, top: margin.top, width: width - margin.left - margin.right, height: height - margin.top - margin.bottom };
+  const sx = (x) => plot.left + (x / xMax) * plot.width;
+  const sy = (y) => plot.top + ((yMax - Math.max(y, yMin)) / (yMax - yMin)) * plot.height;
+  const yStep = Math.max(1, Math.ceil((yMax - yMin) / Math.max(1, Math.floor(plot.height / yTickSpacing))));
+  const xStep = Math.max(1, Math.ceil(xMax / Math.max(1, Math.floor(plot.width / xTickSpacing))));
+  return { xMax, yMin, yMax, plot, sx, sy, yStep, xStep };
+}
 
 export class ErrorChart {
-  constructor(canvas) {
+  // The environment is the browser's unless a test gives its own.
+  constructor(canvas, {
+    schedule = (callback) => requestAnimationFrame(callback),
+    pixelRatio = () => window.devicePixelRatio || 1,
+    ink = (element) => getComputedStyle(element).color || '#ddd',
+    onFocusPoint = () => {},
+  } = {}) {
     this.canvas = canvas;
+    this.environment = { schedule, pixelRatio, ink };
+    this.onFocusPoint = onFocusPoint;
     this.title = '';
     this.clear();
   }
 
   clear() {
     this.points = [];
-    this.marker = new ConvergentMarker();
+    this.focused = null;
+    this.onFocusPoint(null);
     this.scheduleDraw();
   }
 
@@ -25,11 +57,13 @@ export class ErrorChart {
     this.clear();
   }
 
-  addRow({ denominator, error }) {
+  // A row: its numerator, denominator, error (a number), errorText (as the
+  // program wrote it) and whether it is a convergent.
+  addRow({ numerator, denominator, error, errorText = String(error), convergent }) {
     this.points.push({
       x: Math.log10(Math.abs(denominator)),
       y: error === 0 ? -Infinity : Math.log10(Math.abs(error)),
-      convergent: this.marker.isConvergent(denominator, error),
+      convergent, numerator, denominator, errorText,
     });
     this.scheduleDraw();
   }
@@ -39,20 +73,66 @@ export class ErrorChart {
     return { points: this.points.length, convergents: this.points.filter((p) => p.convergent).length };
   }
 
+  // The words for a point, as the page shows them beside the chart.
+  describe(index) {
+    const p = this.points[index];
+    return `${p.numerator}/${p.denominator}: error ${p.errorText}${p.convergent ? ', a convergent' : ''}`;
+  }
+
+  // Where each point is drawn, in CSS pixels of the canvas.
+  places() {
+    const { width, height } = this.canvas.getBoundingClientRect();
+    const { sx, sy } = chartLayout(this.points, width, height);
+    return this.points.map((p) => ({ x: sx(p.x), y: sy(p.y), convergent: p.convergent }));
+  }
+
+  // The point nearest to (x, y) in CSS pixels of the canvas within reach, or null.
+  pointAt(x, y, reach = 8) {
+    const { width, height } = this.canvas.getBoundingClientRect();
+    const { sx, sy } = chartLayout(this.points, width, height);
+    let best = null;
+    let bestDistance = reach;
+    this.points.forEach((p, i) => {
+      const distance = Math.hypot(sx(p.x) - x, sy(p.y) - y);
+      if (distance <= bestDistance) {
+        best = i;
+        bestDistance = distance;
+      }
+    });
+    return best;
+  }
+
+  focusPoint(index) {
+    this.focused = index === null || this.points.length === 0 ? null : Math.max(0, Math.min(this.points.length - 1, index));
+    this.onFocusPoint(this.focused === null ? null : this.describe(this.focused));
+    this.scheduleDraw();
+  }
+
+  // Arrow keys, Home and End go through the points; true when the key was one of them.
+  key(name) {
+    const last = this.points.length - 1;
+    const at = this.focused ?? last;
+    const to = { ArrowRight: at + 1, ArrowUp: at + 1, ArrowLeft: at - 1, ArrowDown: at - 1, Home: 0, End: last }[name];
+    if (to === undefined) return false;
+    this.focusPoint(to);
+    return true;
+  }
+
   scheduleDraw() {
     const { points, convergents } = this.summary();
     this.canvas.dataset.points = String(points);
     this.canvas.dataset.convergents = String(convergents);
     if (this.drawPending) return;
     this.drawPending = true;
-    requestAnimationFrame(() => {
+    this.environment.schedule(() => {
       this.drawPending = false;
       this.draw();
     });
   }
 
+  // The canvas's pixels follow its box (which the page's layout sets, never the canvas).
   fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = this.environment.pixelRatio();
     const { width, height } = this.canvas.getBoundingClientRect();
     const w = Math.max(1, Math.round(width * ratio));
     const h = Math.max(1, Math.round(height * ratio));
@@ -68,70 +148,75 @@ export class ErrorChart {
     const g = this.canvas.getContext('2d');
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
     g.clearRect(0, 0, width, height);
-    const style = getComputedStyle(this.canvas);
-    const ink = style.color || '#ddd';
-    g.font = '12px monospace';
+    const layout = chartLayout(this.points, width, height);
+    if (layout.plot.width <= 0 || layout.plot.height <= 0) return;
+    const ink = this.environment.ink(this.canvas);
+    g.font = font;
     g.fillStyle = ink;
     g.strokeStyle = ink;
-    g.fillText(this.title || 'log10 |error| against log10 denominator', margin.left, 16);
-    const finite = this.points.filter((p) => Number.isFinite(p.y));
-    const xMax = Math.max(1, Math.ceil(Math.max(0, ...this.points.map((p) => p.x))));
-    const yMin = Math.floor(Math.min(-2 * xMax, ...finite.map((p) => p.y)) - 0.5);
-    const yMax = Math.ceil(Math.max(0, ...finite.map((p) => p.y)));
-    const plotW = width - margin.left - margin.right;
-    const plotH = height - margin.top - margin.bottom;
-    if (plotW <= 0 || plotH <= 0) return;
-    const sx = (x) => margin.left + (x / xMax) * plotW;
-    const sy = (y) => margin.top + ((yMax - Math.max(y, yMin)) / (yMax - yMin)) * plotH;
-    this.drawAxes(g, { xMax, yMin, yMax, sx, sy, plotW, plotH });
-    // 1/q^2: log10 error = -2 log10 q.
+    this.drawAxes(g, layout);
+    this.drawReference(g, layout);
+    this.drawPoints(g, layout);
+  }
+
+  drawAxes(g, { xMax, yMin, yMax, sx, sy, plot, yStep, xStep }) {
     g.save();
+    g.globalAlpha = 0.6;
+    g.strokeRect(plot.left, plot.top, plot.width, plot.height);
+    g.globalAlpha = 1;
+    g.textAlign = 'right';
+    g.textBaseline = 'middle';
+    for (let y = yMax; y >= yMin; y -= yStep) g.fillText(String(y), plot.left - 6, sy(y));
+    g.textAlign = 'center';
+    g.textBaseline = 'top';
+    for (let x = 0; x <= xMax; x += xStep) g.fillText(String(x), sx(x), plot.top + plot.height + 5);
+    g.fillText('log10 denominator', plot.left + plot.width / 2, plot.top + plot.height + 26);
+    g.translate(14, plot.top + plot.height / 2);
+    g.rotate(-Math.PI / 2);
+    g.textBaseline = 'middle';
+    g.fillText('log10 |error|', 0, 0);
+    g.restore();
+  }
+
+  // 1/q^2: log10 error = -2 log10 q, inside the plot only.
+  drawReference(g, { xMax, sx, sy, plot }) {
+    g.save();
+    g.beginPath();
+    g.rect(plot.left, plot.top, plot.width, plot.height);
+    g.clip();
     g.setLineDash([4, 4]);
-    g.strokeStyle = '#c8a040';
+    g.strokeStyle = colours.reference;
     g.beginPath();
     g.moveTo(sx(0), sy(0));
     g.lineTo(sx(xMax), sy(-2 * xMax));
     g.stroke();
-    g.fillStyle = '#c8a040';
-    g.fillText('1/q²', sx(xMax) - 34, Math.min(sy(-2 * xMax) - 6, margin.top + plotH - 6));
     g.restore();
-    for (const p of this.points) {
+  }
+
+  drawPoints(g, { sx, sy }) {
+    this.points.forEach((p, i) => {
       const x = sx(p.x);
       const y = sy(p.y);
-      g.fillStyle = p.convergent ? '#ff6b5a' : '#5ab0ff';
+      g.fillStyle = p.convergent ? colours.convergent : colours.other;
       g.beginPath();
       if (!Number.isFinite(p.y)) {
-        g.moveTo(x, y - 6);
-        g.lineTo(x - 4, y);
-        g.lineTo(x + 4, y);
+        g.moveTo(x, y - zeroMarker.height);
+        g.lineTo(x - zeroMarker.halfWidth, y);
+        g.lineTo(x + zeroMarker.halfWidth, y);
         g.closePath();
       } else {
-        g.arc(x, y, p.convergent ? 3.5 : 2, 0, 2 * Math.PI);
+        g.arc(x, y, p.convergent ? pointRadius.convergent : pointRadius.other, 0, 2 * Math.PI);
       }
       g.fill();
-    }
-    this.drawLegend(g, width);
-  }
-
-  drawAxes(g, { xMax, yMin, yMax, sx, sy, plotW, plotH }) {
-    g.save();
-    g.globalAlpha = 0.6;
-    g.strokeRect(margin.left, margin.top, plotW, plotH);
-    g.globalAlpha = 1;
-    const yStep = Math.max(1, Math.ceil((yMax - yMin) / 10));
-    for (let y = yMax; y >= yMin; y -= yStep) g.fillText(String(y), 8, sy(y) + 4);
-    const xStep = Math.max(1, Math.ceil(xMax / 10));
-    for (let x = 0; x <= xMax; x += xStep) g.fillText(String(x), sx(x) - 4, margin.top + plotH + 16);
-    g.fillText('log10 denominator', margin.left + plotW / 2 - 50, margin.top + plotH + 32);
-    g.restore();
-  }
-
-  drawLegend(g, width) {
-    const { points, convergents } = this.summary();
-    const text = `${points} ${points === 1 ? 'row' : 'rows'}, ${convergents} ${convergents === 1 ? 'convergent' : 'convergents'}`;
-    g.fillStyle = '#ff6b5a';
-    g.fillText('● convergent', width - margin.right - 200, 16);
-    g.fillStyle = getComputedStyle(this.canvas).color;
-    g.fillText(text, width - margin.right - 200, margin.top + 14);
+      if (i === this.focused) {
+        g.save();
+        g.strokeStyle = colours.focus;
+        g.lineWidth = 1.5;
+        g.beginPath();
+        g.arc(x, y, 7, 0, 2 * Math.PI);
+        g.stroke();
+        g.restore();
+      }
+    });
   }
 }

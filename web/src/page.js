@@ -1,6 +1,6 @@
 // The page: a terminal in cooked mode in front of the program, which runs in a
-// worker (cross-origin isolated page) or on this thread with JSPI, and the
-// chart of the last table beside it. The page's state is on window.zentobPage
+// worker (cross-origin isolated page) or on this thread with JSPI, and beside
+// it the last table's chart, continued fraction, copy and downloads. The page's state is on window.zentobPage
 // for whoever drives it from outside, the browser test among them.
 
 import {
@@ -9,26 +9,62 @@ import {
 import { Terminal } from './vendor/xterm.mjs';
 import { FitAddon } from './vendor/addon-fit.mjs';
 import { ErrorChart } from './chart.js';
+import { formatContinuedFraction } from './continued-fraction.js';
+import { copyText, download, isCopyKey } from './page-controls.js';
+import { LastTable, textBytes } from './table-export.js';
+import { fontSizeFor, largestFontSize, terminalSizeFor } from './terminal-fit.js';
 import { startJspiHost } from './jspi-host.js';
 import { LineDiscipline } from './line-discipline.js';
 import { forEachRun } from './output-gather.js';
 import { TableReader } from './table-rows.js';
 
-const status = document.getElementById('status');
-const chart = new ErrorChart(document.getElementById('chart'));
-const terminal = new Terminal({ scrollback: 20000, fontSize: 14, cursorBlink: true, convertEol: false });
+const element = (id) => document.getElementById(id);
+const status = element('status');
+const chartPoint = element('chart-point');
+const chartPointHint = chartPoint.textContent;
+const chart = new ErrorChart(element('chart'), {
+  onFocusPoint: (text) => { chartPoint.textContent = text ?? chartPointHint; },
+});
+const terminal = new Terminal({ scrollback: 20000, fontSize: largestFontSize, cursorBlink: true, convertEol: false });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
-terminal.open(document.getElementById('terminal'));
-fit.fit();
+terminal.open(element('terminal'));
+terminal.textarea?.setAttribute('aria-label', 'zentob terminal input');
+
+// The terminal's font and size follow its box, which only the window sizes.
+const terminalBox = element('terminal-box');
+// A cell's width per pixel of font size, measured once at the largest size so
+// that the font chosen depends on the box's width alone (xterm's renderer
+// dimensions, which its fit addon reads too; 0.6 is a monospace font's).
+const cellWidthPerPixel = (() => {
+  const width = terminal._core?._renderService?.dimensions?.css?.cell?.width;
+  return width > 0 ? width / largestFontSize : 0.6;
+})();
+function fitTerminal() {
+  // The terminal's own scroll bar takes a little of the width.
+  const fontSize = fontSizeFor(terminalBox.clientWidth - 16, cellWidthPerPixel);
+  if (terminal.options.fontSize !== fontSize) terminal.options.fontSize = fontSize;
+  const proposed = fit.proposeDimensions();
+  if (proposed === undefined || !Number.isFinite(proposed.cols) || !Number.isFinite(proposed.rows)) return;
+  const { cols, rows } = terminalSizeFor(proposed);
+  if (cols !== terminal.cols || rows !== terminal.rows) terminal.resize(cols, rows);
+}
+fitTerminal();
 terminal.focus();
 
-const fitLater = () => requestAnimationFrame(() => {
-  fit.fit();
-  chart.scheduleDraw();
-});
+let fitPending = false;
+const fitLater = () => {
+  if (fitPending) return;
+  fitPending = true;
+  requestAnimationFrame(() => {
+    fitPending = false;
+    fitTerminal();
+    chart.scheduleDraw();
+  });
+};
 window.addEventListener('resize', fitLater);
-new ResizeObserver(fitLater).observe(document.getElementById('terminal'));
+new ResizeObserver(fitLater).observe(terminalBox);
+new ResizeObserver(fitLater).observe(element('canvas-box'));
 
 const page = {
   host: null,
@@ -51,7 +87,10 @@ const page = {
     return [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
   },
   chart: () => chart.summary(),
+  chartPlaces: () => chart.places(),
   terminal,
+  table: null,
+  copied: null,
 };
 window.zentobPage = page;
 page.host = choice.host;
@@ -68,10 +107,51 @@ function afterDrawn(callback) {
 }
 
 let tables = 0;
+const lastTable = new LastTable();
+page.table = lastTable;
+const tableButtons = ['copy-table', 'download-text', 'download-csv'].map(element);
+function showContinuedFraction() {
+  const expansion = lastTable.continuedFraction();
+  element('continued-fraction-terms').textContent = expansion === null ? 'none yet' : formatContinuedFraction(expansion);
+}
 const tableReader = new TableReader({
-  onTable: () => chart.startTable(`table ${++tables} of run ${page.runs}`),
-  onRow: (row) => chart.addRow(row),
+  onTable: (header) => {
+    const title = `Table ${++tables} of run ${page.runs}`;
+    lastTable.start(header);
+    chart.startTable(title);
+    element('chart-title').textContent = title;
+    for (const button of tableButtons) button.disabled = false;
+    showContinuedFraction();
+  },
+  onRow: (row, line) => {
+    const convergent = lastTable.add(row, line);
+    chart.addRow({ ...row, errorText: lastTable.rows[lastTable.rows.length - 1].fields[3], convergent });
+  },
+  onEnd: showContinuedFraction,
 });
+
+async function copyShown(text) {
+  if (await copyText(text)) page.copied = text;
+}
+element('copy-table').addEventListener('click', () => copyShown(lastTable.text()));
+element('download-text').addEventListener('click', () => download('zentob-table.txt', textBytes(lastTable.text()), 'text/plain'));
+element('download-csv').addEventListener('click', () => download('zentob-table.csv', textBytes(lastTable.csv()), 'text/csv'));
+
+const canvas = element('chart');
+canvas.addEventListener('pointermove', (event) => {
+  const box = canvas.getBoundingClientRect();
+  const at = chart.pointAt(event.clientX - box.left, event.clientY - box.top);
+  if (at !== null) chart.focusPoint(at);
+});
+canvas.addEventListener('keydown', (event) => {
+  if (chart.key(event.key)) event.preventDefault();
+});
+canvas.addEventListener('focus', () => {
+  if (chart.focused === null) chart.key('End');
+});
+
+const readerMode = element('reader-mode');
+readerMode.addEventListener('change', () => { terminal.options.screenReaderMode = readerMode.checked; });
 
 function showOutput(flush, drawn) {
   forEachRun(flush, (fd, bytes) => {
@@ -96,7 +176,8 @@ function offerWaitingRecords() {
 }
 
 const discipline = new LineDiscipline();
-terminal.onData((data) => {
+// What the keyboard, a paste or a key button sends the program.
+function typed(data) {
   if (page.state === 'ended') {
     if (/[\r\n]/.test(data)) start().catch((error) => failed(String(error)));
     return;
@@ -114,6 +195,23 @@ terminal.onData((data) => {
       input?.requestBreak();
     }
   }
+}
+terminal.onData(typed);
+for (const button of document.querySelectorAll('#keys button[data-send]')) {
+  button.addEventListener('click', () => {
+    typed(button.dataset.send);
+    terminal.focus();
+  });
+}
+// Tab and Shift-Tab leave the terminal; Ctrl-C (or Ctrl-Shift-C) over a selection copies it.
+terminal.attachCustomKeyEventHandler((event) => {
+  if (event.key === 'Tab') return false;
+  if (isCopyKey(event) && terminal.hasSelection()) {
+    event.preventDefault();
+    copyShown(terminal.getSelection());
+    return false;
+  }
+  return true;
 });
 
 function ended(code, programMilliseconds) {

@@ -19,8 +19,9 @@ export function parseRow(line) {
 const asText = new TextDecoder('latin1');
 
 export class TableReader {
-  // onTable() when a header arrives, onRow(row) for each row, onEnd() when
-  // the table is over.
+  // onTable(header) when a header arrives, onRow(row, line) for each row,
+  // onEnd() when the table is over; header and line are the records' text
+  // without their CR LF, one character a byte.
   constructor({ onTable = () => {}, onRow = () => {}, onEnd = () => {} }) {
     this.handlers = { onTable, onRow, onEnd };
     this.pending = '';
@@ -38,13 +39,13 @@ export class TableReader {
   line(line) {
     if (header.test(line)) {
       this.inTable = true;
-      this.handlers.onTable();
+      this.handlers.onTable(line);
       return;
     }
     if (!this.inTable) return;
     const parsed = parseRow(line);
     if (parsed !== null) {
-      this.handlers.onRow(parsed);
+      this.handlers.onRow(parsed, line);
     } else {
       this.inTable = false;
       this.handlers.onEnd();
