@@ -49,7 +49,12 @@ void writeCallPosition(std::uint32_t position) {
 // The message part shared by every report form.
 void appendErrorMessage(ErrorNumber errorNumber) {
     char record[messageRecordSize];
-    const MessageLookupResult lookup = lookUpMessage(messageFilePath(), errorNumber, record);
+    MessageLookupResult lookup = lookUpMessage(messageFilePath(), errorNumber, record);
+    // An installed form's own copy stands in only for a default file that is absent.
+    char fallback[fallbackPathCapacity];
+    if (lookup.outcome == MessageLookup::noFile && messageFilePathIsDefault() && fallbackMessageFilePath(fallback)) {
+        lookup = lookUpMessage(fallback, errorNumber, record);
+    }
     switch (lookup.outcome) {
     case MessageLookup::noFile:
         writeError("\r\n");
