@@ -52,7 +52,8 @@ void appendErrorMessage(ErrorNumber errorNumber) {
     MessageLookupResult lookup = lookUpMessage(messageFilePath(), errorNumber, record);
     // An installed form's own copy stands in only for a default file that is absent.
     char fallback[fallbackPathCapacity];
-    if (lookup.outcome == MessageLookup::noFile && messageFilePathIsDefault() && fallbackMessageFilePath(fallback)) {
+    if (fallbackStandsIn(messageFilePathIsDefault(), lookup.outcome != MessageLookup::noFile) &&
+        fallbackMessageFilePath(fallback)) {
         lookup = lookUpMessage(fallback, errorNumber, record);
     }
     switch (lookup.outcome) {

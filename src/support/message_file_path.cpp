@@ -70,6 +70,8 @@ bool composeFallbackPath(const char* fallback, const char* executable, char (&bu
     return true;
 }
 
+bool fallbackStandsIn(bool pathIsDefault, bool defaultOpened) { return pathIsDefault && !defaultOpened; }
+
 bool fallbackMessageFilePath(char (&buffer)[fallbackPathCapacity]) {
     return composeFallbackPath(fallbackPath, platform::executablePath(), buffer);
 }

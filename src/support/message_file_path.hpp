@@ -34,6 +34,10 @@ inline constexpr std::size_t fallbackPathCapacity = 4096;
 // there is no fallback or it does not fit.
 bool composeFallbackPath(const char* fallback, const char* executable, char (&buffer)[fallbackPathCapacity]);
 
+// Whether the fallback stands in: only for the default file, and only when it
+// could not be opened (a file that is there but unreadable is reported as such).
+bool fallbackStandsIn(bool pathIsDefault, bool defaultOpened);
+
 // composeFallbackPath for the fallback that was set and this executable's path.
 bool fallbackMessageFilePath(char (&buffer)[fallbackPathCapacity]);
 
