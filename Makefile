@@ -8,7 +8,7 @@
 #   make test          install missing packages, build with sanitizers, run every test
 #   make test COMPILER=clang   the same with clang++
 #   make install       install under PREFIX (default /usr/local), honouring DESTDIR
-#   make package       a Debian package of the release build, checked by lintian
+#   make package       the Debian package (debian/, dpkg-buildpackage) in build/release, checked by lintian
 #   make bench         benchmarks of the release build
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
 #   make valgrind      every menu choice with every operand under valgrind
@@ -64,10 +64,7 @@ install: all
 
 package:
 	@./scripts/install-deps.sh package
-	cmake --preset release
-	cmake --build --preset release
-	cd build/release && cpack -G DEB
-	./scripts/check-package.sh build/release
+	./scripts/build-deb.sh amd64 build/release
 
 bench:
 	@./scripts/install-deps.sh bench
