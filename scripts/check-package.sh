@@ -26,12 +26,25 @@ diff "$work/expected" "$work/files" >&2 || fail "the package's files differ from
 # Depends: the packages that hold the libraries the executable is linked with.
 readelf -d "$executable" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' > "$work/needed"
 : > "$work/needed-packages"
+# A foreign architecture's libraries: its multiarch folder, else the copies that
+# Debian's cross compilers bring (packages named ...-ARCH-cross).
+arch=$(dpkg-deb -f "$package" Architecture)
+foreign_folders=()
+if [ "$arch" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
+  foreign_folders=("/usr/lib/$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)"
+    "/usr/$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/lib")
+fi
 while read -r library; do
-  path=$(ldconfig -p | awk -v name="$library" '$1 == name && !found { print $NF; found = 1 }')
+  if [ ${#foreign_folders[@]} -gt 0 ]; then
+    path=$(for folder in "${foreign_folders[@]}"; do [ -e "$folder/$library" ] && echo "$folder/$library"; done | awk 'NR == 1')
+  else
+    path=$(ldconfig -p | awk -v name="$library" '$1 == name && !found { print $NF; found = 1 }')
+  fi
   [ -n "$path" ] || { fail "no installed library $library"; continue; }
   # With /lib a link to /usr/lib, dpkg may know the file under either name.
   canonical=$(readlink -f "$path")
   owner=$( { dpkg -S "$path" || dpkg -S "$canonical" || dpkg -S "${canonical#/usr}"; } 2>/dev/null | awk -F: 'NR == 1 { print $1 }')
+  owner=${owner%-"$arch"-cross}
   if [ -n "$owner" ]; then echo "$owner" >> "$work/needed-packages"; else fail "no package holds $path"; fi
 done < "$work/needed"
 LC_ALL=C sort -u "$work/needed-packages" -o "$work/needed-packages"
