@@ -6,7 +6,8 @@
 #
 #   scripts/check-session-digests.sh EXECUTABLE [RUNNER...]
 #
-# RUNNER (chroot ROOT, qemu-ARCH -L ROOT, ...) is put before the executable,
+# RUNNER (/usr/sbin/chroot ROOT, qemu-ARCH -L ROOT, ...; a path, the environment
+# being empty) is put before the executable,
 # whose path is then the runner's. The message-file variable names a file that
 # does not exist, as in the tests.
 set -euo pipefail
