@@ -32,11 +32,12 @@ arch=$(dpkg-deb -f "$package" Architecture)
 foreign_folders=()
 if [ "$arch" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
   foreign_folders=("/usr/lib/$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)"
-    "/usr/$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/lib")
+    "/usr/$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/lib"
+    "/usr/$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/lib64")
 fi
 while read -r library; do
   if [ ${#foreign_folders[@]} -gt 0 ]; then
-    path=$(for folder in "${foreign_folders[@]}"; do [ -e "$folder/$library" ] && echo "$folder/$library"; done | awk 'NR == 1')
+    path=$(for folder in "${foreign_folders[@]}"; do if [ -e "$folder/$library" ]; then echo "$folder/$library"; fi; done | awk 'NR == 1')
   else
     path=$(ldconfig -p | awk -v name="$library" '$1 == name && !found { print $NF; found = 1 }')
   fi
