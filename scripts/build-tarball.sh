@@ -6,7 +6,7 @@
 #
 # zentob-VERSION-linux-ARCH.tar.gz holds one folder, zentob-VERSION-linux-ARCH/,
 # with the static executable (position-independent where the C library allows,
-# cmake/hardening.cmake), its manual page, the message file, README.md and
+# cmake/hardening.cmake and static_pie_arches in architectures.sh), its manual page, the message file, README.md and
 # LICENSE. The executable reads the message file beside it when no variable
 # names one and /vexlon.err is absent (ZENTOB_FALLBACK_MESSAGE_FILE). ARCH is a
 # Debian architecture, built by Debian's cross compiler when not the host's.
@@ -65,7 +65,9 @@ tarball=$output_dir/$name.tar.gz
   --format=gnu -cf - "$name") | gzip -9 -n > "$tarball"
 
 if [ $check -eq 1 ]; then
-  scripts/check-hardening.sh "$stage/$name/zentob" "$build" >&2
+  pie=(--static-without-pie)
+  for static_pie_arch in "${static_pie_arches[@]}"; do [ "$arch" = "$static_pie_arch" ] && pie=(); done
+  scripts/check-hardening.sh "${pie[@]}" "$stage/$name/zentob" "$build" >&2
   expected=$(printf "$name/%s\n" "" LICENSE README.md vexlon.err zentob zentob.1)
   members=$(tar -tzf "$tarball")
   [ "$members" = "$expected" ] || { diff <(echo "$expected") <(echo "$members") >&2; echo "build-tarball: $tarball holds other files" >&2; exit 1; }

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Checks that a Linux executable is hardened, and fails naming what is missing:
 #
-#   scripts/check-hardening.sh EXECUTABLE [BUILD_DIR]
+#   scripts/check-hardening.sh [--static-without-pie] EXECUTABLE [BUILD_DIR]
+#
+# --static-without-pie: the executable is static on an architecture whose C
+# library cannot link a static position-independent one (architectures.sh,
+# static_pie_arches): it must then be a static executable, and is not asked for
+# PIE or immediate binding (it has no dynamic section, so nothing to bind).
 #
 # In the executable itself: a position-independent executable (ELF type DYN,
 # flag PIE), read-only relocations (GNU_RELRO) and immediate binding (BIND_NOW).
@@ -15,7 +20,9 @@
 # commands must carry -fcf-protection too (Debian 12's C start files have no
 # CET property, so no executable can show it).
 set -euo pipefail
-executable=${1:?usage: check-hardening.sh EXECUTABLE [BUILD_DIR]}
+without_pie=0
+[ "${1:-}" = --static-without-pie ] && { without_pie=1; shift; }
+executable=${1:?usage: check-hardening.sh [--static-without-pie] EXECUTABLE [BUILD_DIR]}
 build_dir=${2:-}
 failures=0
 fail() { echo "check-hardening: $executable: $*" >&2; failures=$((failures + 1)); }
@@ -23,11 +30,17 @@ fail() { echo "check-hardening: $executable: $*" >&2; failures=$((failures + 1))
 headers=$(readelf -lW "$executable")
 dynamic=$(readelf -dW "$executable")
 machine=$(readelf -hW "$executable" | sed -n 's/^ *Machine: *//p')
-if ! grep -q '^Elf file type is DYN' <<< "$headers" || ! grep -Eq '\(FLAGS_1\).*\bPIE\b' <<< "$dynamic"; then
+if [ $without_pie -eq 1 ]; then
+  if ! grep -q '^Elf file type is EXEC' <<< "$headers" || grep -Eq '^ *INTERP\b' <<< "$headers"; then
+    fail "not the static executable that --static-without-pie says"
+  fi
+elif ! grep -q '^Elf file type is DYN' <<< "$headers" || ! grep -Eq '\(FLAGS_1\).*\bPIE\b' <<< "$dynamic"; then
   fail "not a position-independent executable"
 fi
 grep -Eq '^ *GNU_RELRO\b' <<< "$headers" || fail "no read-only relocations (GNU_RELRO)"
-grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b' <<< "$dynamic" || fail "no immediate binding (BIND_NOW)"
+if [ $without_pie -eq 0 ] && ! grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b' <<< "$dynamic"; then
+  fail "no immediate binding (BIND_NOW)"
+fi
 
 x86=0
 case $machine in *X86-64* | *80386*) x86=1 ;; esac
@@ -57,4 +70,6 @@ if [ ${#required[@]} -gt 0 ]; then
 fi
 
 [ $failures -eq 0 ] || exit 1
-echo "check-hardening: $executable: PIE, relro, immediate binding${required[*]:+, compiled with ${required[*]}}"
+linked="PIE, relro, immediate binding"
+[ $without_pie -eq 1 ] && linked="static without PIE (no static-pie in this C library), relro"
+echo "check-hardening: $executable: $linked${required[*]:+, compiled with ${required[*]}}"
