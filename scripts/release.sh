@@ -3,7 +3,9 @@
 # dist/, with SHA256SUMS over them all:
 #
 #   zentob_VERSION_ARCH.deb             the Debian package of each architecture
-#                                       (static executables; checked as by make package)
+#                                       (debian/, scripts/build-deb.sh; checked as by make package)
+#   zentob-VERSION-linux-ARCH.tar.gz    the static executable of each architecture for any
+#                                       Linux (scripts/build-tarball.sh; run in an empty root)
 #   zentob-VERSION-windows-x86_64.zip   the Windows programs (make windows-package)
 #   zentob-VERSION-windows-i686.zip
 #   zentob-VERSION-web.zip              the page for any static host (make web-package)
@@ -16,9 +18,9 @@
 # make reproducible-check builds everything twice and compares.
 #
 #   scripts/release.sh [--skip-checks]
-#       --skip-checks leaves out the Wine and web runs of the zips and the
-#       lintian report of the packages (make reproducible-check uses it, since
-#       it compares bytes, not behaviour).
+#       --skip-checks leaves out the Wine and web runs of the zips, the
+#       lintian report of the packages and the tarballs' runs (make
+#       reproducible-check uses it, since it compares bytes, not behaviour).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,8 +34,7 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release: the checkout has uncommitted changes; the source tarball holds HEAD only" >&2
 fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-# cpack creates the package's folders and members with the umask's modes, as
-# dpkg-buildpackage would without the umask it sets itself: the same here.
+# The archives' members take fixed modes; the builds' own files the umask's.
 umask 022
 version=$(release_version)
 dist=$root/dist
@@ -42,22 +43,20 @@ mkdir -p "$dist"
 
 scripts/install-deps.sh package cross windows wasm web
 
-say "Debian packages ($(release_debian_arches | tr '\n' ' '))"
+say "Debian packages and tarballs ($(release_debian_arches | tr '\n' ' '))"
 mkdir -p build/dist
-# The builds run side by side, each with its log; the packages are made after.
+# Each architecture's package (scripts/build-deb.sh) and tarball
+# (scripts/build-tarball.sh) are built side by side, each with its log.
 declare -A build_of
+no_check=$([ $checks -eq 1 ] || echo --no-check)
 for arch in $(release_debian_arches); do
-  { release_configure "$arch" "build/dist/$arch" && cmake --build "build/dist/$arch"; } > "build/dist/$arch.log" 2>&1 &
+  # shellcheck disable=SC2086 # no_check is one word or none
+  { scripts/build-deb.sh "$arch" "$dist" $no_check && scripts/build-tarball.sh "$arch" "$dist" $no_check; } \
+    > "build/dist/$arch.log" 2>&1 &
   build_of[$arch]=$!
 done
 for arch in $(release_debian_arches); do
-  dir=build/dist/$arch
-  wait "${build_of[$arch]}" || { tail -n 30 "$dir.log" >&2; echo "release: the $arch build failed ($dir.log)" >&2; exit 1; }
-  rm -f "$dir"/zentob_*.deb
-  (cd "$dir" && cpack -G DEB -D CPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch") >> "$dir.log" 2>&1 \
-    || { cat "$dir.log" >&2; exit 1; }
-  if [ $checks -eq 1 ]; then scripts/check-package.sh "$dir" >&2; fi
-  cp "$dir/zentob_${version}_$arch.deb" "$dist/"
+  wait "${build_of[$arch]}" || { tail -n 30 "build/dist/$arch.log" >&2; echo "release: the $arch artefacts failed (build/dist/$arch.log)" >&2; exit 1; }
 done
 
 say "Windows zips"
