@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "dialogue/screen_texts.hpp"
@@ -28,7 +29,9 @@ class InstalledCopy {
 public:
     explicit InstalledCopy(const char* executable) {
         char pattern[] = "/tmp/zentob-fallback.XXXXXX";
-        folder_ = mkdtemp(pattern);
+        const char* created = mkdtemp(pattern);
+        if (created == nullptr) throw std::runtime_error("cannot create a folder in /tmp");
+        folder_ = created;
         fs::copy_file(executable, folder_ / "zentob");
     }
     ~InstalledCopy() { fs::remove_all(folder_); }
@@ -37,17 +40,13 @@ public:
 
     const fs::path& folder() const { return folder_; }
 
-    // Runs the copy on the end of input at the choice, the variable as `spec` sets it.
-    ProcessResult endOfInput(ProcessSpec spec) const {
-        const char* before = std::getenv("ZENTOB_EXECUTABLE");
-        const std::string saved = before != nullptr ? before : "";
+    // Runs the copy on the end of input at the choice, the variable as `spec`
+    // sets it. The runner takes the executable from ZENTOB_EXECUTABLE, which
+    // reasonToSkip has found unset.
+    ProcessResult endOfInput(const ProcessSpec& spec) const {
         setenv("ZENTOB_EXECUTABLE", (folder_ / "zentob").c_str(), 1);
         const ProcessResult result = runZentob(spec);
-        if (before != nullptr) {
-            setenv("ZENTOB_EXECUTABLE", saved.c_str(), 1);
-        } else {
-            unsetenv("ZENTOB_EXECUTABLE");
-        }
+        unsetenv("ZENTOB_EXECUTABLE");
         return result;
     }
 
@@ -63,12 +62,21 @@ ProcessSpec nothingSet() {
 
 const std::string withoutText = statementFailure(choiceReadLine, -1);
 
-// None of these runs can tell whether the machine has a /vexlon.err, which would
-// be read first: the test needs its absence.
-bool machineHasDefaultFile() { return fs::exists("/vexlon.err"); }
+// Why these runs cannot show the fallback here, or nothing. They run this
+// build's own variants of the executable, never one that a platform check
+// names (ZENTOB_EXECUTABLE, ZENTOB_LAUNCHER); and a /vexlon.err on the machine
+// would be read first.
+std::string reasonToSkip(bool needsNoDefaultFile = true) {
+    for (const char* variable : {"ZENTOB_EXECUTABLE", "ZENTOB_LAUNCHER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return std::string(variable) + " names another executable";
+    }
+    if (needsNoDefaultFile && fs::exists("/vexlon.err")) return "/vexlon.err exists on this machine";
+    return "";
+}
 
 TEST(MessageFileFallback, TheFileBesideTheExecutableWhenNothingIsSet) {
-    if (machineHasDefaultFile()) GTEST_SKIP() << "/vexlon.err exists on this machine";
+    if (const std::string reason = reasonToSkip(); !reason.empty()) GTEST_SKIP() << reason;
     const InstalledCopy copy(ZENTOB_FALLBACK_BESIDE);
     writeFile(copy.folder() / "vexlon.err", header + messageRecord("-1 beside the executable."));
     const ProcessResult result = copy.endOfInput(nothingSet());
@@ -78,6 +86,7 @@ TEST(MessageFileFallback, TheFileBesideTheExecutableWhenNothingIsSet) {
 }
 
 TEST(MessageFileFallback, AVariableNamingAMissingFileKeepsTheReportWithoutText) {
+    if (const std::string reason = reasonToSkip(false); !reason.empty()) GTEST_SKIP() << reason;
     const InstalledCopy copy(ZENTOB_FALLBACK_BESIDE);
     writeFile(copy.folder() / "vexlon.err", header + messageRecord("-1 beside the executable."));
     EXPECT_EQ(copy.endOfInput({}).err, withoutText);  // the variable names a file that does not exist
@@ -87,7 +96,7 @@ TEST(MessageFileFallback, AVariableNamingAMissingFileKeepsTheReportWithoutText) 
 }
 
 TEST(MessageFileFallback, AnUnreadableFallbackIsReportedAsTheDefaultWouldBe) {
-    if (machineHasDefaultFile()) GTEST_SKIP() << "/vexlon.err exists on this machine";
+    if (const std::string reason = reasonToSkip(); !reason.empty()) GTEST_SKIP() << reason;
     const InstalledCopy copy(ZENTOB_FALLBACK_BESIDE);
     writeFile(copy.folder() / "vexlon.err", header);
     const ProcessResult result = copy.endOfInput(nothingSet());
@@ -96,7 +105,7 @@ TEST(MessageFileFallback, AnUnreadableFallbackIsReportedAsTheDefaultWouldBe) {
 }
 
 TEST(MessageFileFallback, AFixedPathWhereverTheExecutableIs) {
-    if (machineHasDefaultFile()) GTEST_SKIP() << "/vexlon.err exists on this machine";
+    if (const std::string reason = reasonToSkip(); !reason.empty()) GTEST_SKIP() << reason;
     writeFile(ZENTOB_FIXED_FALLBACK_FILE, header + messageRecord("-1 at the fixed path."));
     const InstalledCopy copy(ZENTOB_FALLBACK_FIXED);
     EXPECT_EQ(copy.endOfInput(nothingSet()).err, withoutText + "      at the fixed path\r\n");
@@ -105,7 +114,7 @@ TEST(MessageFileFallback, AFixedPathWhereverTheExecutableIs) {
 }
 
 TEST(MessageFileFallback, TheBuildsOwnExecutableHasNone) {
-    if (machineHasDefaultFile()) GTEST_SKIP() << "/vexlon.err exists on this machine";
+    if (const std::string reason = reasonToSkip(); !reason.empty()) GTEST_SKIP() << reason;
     const InstalledCopy copy(ZENTOB_PLAIN_EXECUTABLE);
     writeFile(copy.folder() / "vexlon.err", header + messageRecord("-1 beside the executable."));
     EXPECT_EQ(copy.endOfInput(nothingSet()).err, withoutText);
