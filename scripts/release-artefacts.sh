@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/release.sh and scripts/reproducible-check.sh: what a
 # release consists of and how each of its builds is configured.
 

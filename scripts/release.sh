@@ -48,10 +48,10 @@ mkdir -p build/dist
 # Each architecture's package (scripts/build-deb.sh) and tarball
 # (scripts/build-tarball.sh) are built side by side, each with its log.
 declare -A build_of
-no_check=$([ $checks -eq 1 ] || echo --no-check)
+no_check=()
+[ $checks -eq 1 ] || no_check=(--no-check)
 for arch in $(release_debian_arches); do
-  # shellcheck disable=SC2086 # no_check is one word or none
-  { scripts/build-deb.sh "$arch" "$dist" $no_check && scripts/build-tarball.sh "$arch" "$dist" $no_check; } \
+  { scripts/build-deb.sh "$arch" "$dist" "${no_check[@]}" && scripts/build-tarball.sh "$arch" "$dist" "${no_check[@]}"; } \
     > "build/dist/$arch.log" 2>&1 &
   build_of[$arch]=$!
 done
@@ -65,7 +65,9 @@ make --no-print-directory all > build/dist/native.log 2>&1 || { cat build/dist/n
 for arch in "${windows_arches[@]}"; do
   make --no-print-directory windows ARCH="$arch" > "build/dist/windows-$arch.log" 2>&1 \
     || { cat "build/dist/windows-$arch.log" >&2; exit 1; }
-  scripts/windows-package.sh --arch "$arch" $([ $checks -eq 1 ] || echo --no-run) >&2
+  no_run=()
+  [ $checks -eq 1 ] || no_run=(--no-run)
+  scripts/windows-package.sh --arch "$arch" "${no_run[@]}" >&2
   cp "$(release_windows_zip "$arch")" "$dist/zentob-$version-windows-$arch.zip"
 done
 
