@@ -18,11 +18,17 @@ if(ZENTOB_HARDENED AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ZENTOB_SANITIZ
   endif()
   add_link_options(-Wl,-z,relro,-z,now)
 
-  include(CheckCXXSourceCompiles)
-  set(CMAKE_REQUIRED_FLAGS -fPIE)
-  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
-  check_cxx_source_compiles("int main() { return 0; }" ZENTOB_LINKS_STATIC_PIE)
-  unset(CMAKE_REQUIRED_FLAGS)
-  unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  set(ZENTOB_STATIC_PIE_SUPPORTED ${ZENTOB_LINKS_STATIC_PIE})
+  # A toolchain that links every executable -static (the cross tests') keeps
+  # them so: -static beside -static-pie mixes the start files of both, and the
+  # executable that some linkers then make crashes at once.
+  string(REGEX MATCH "(^| )-static( |$)" zentob_static_everywhere "${CMAKE_EXE_LINKER_FLAGS}")
+  if(NOT zentob_static_everywhere)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+    check_cxx_source_compiles("int main() { return 0; }" ZENTOB_LINKS_STATIC_PIE)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    set(ZENTOB_STATIC_PIE_SUPPORTED ${ZENTOB_LINKS_STATIC_PIE})
+  endif()
 endif()
