@@ -9,7 +9,7 @@
 #                      shellcheck and eslint over every shell and JavaScript file (scripts/lint.sh)
 #   make test COMPILER=clang   the same with clang++
 #   make install       install under PREFIX (default /usr/local), honouring DESTDIR
-#   make package       a Debian package of the release build, checked by lintian
+#   make package       the Debian package (debian/, dpkg-buildpackage) in build/release, checked by lintian
 #   make bench         benchmarks of the release build
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
 #   make valgrind      every session of the session test under valgrind
@@ -66,10 +66,7 @@ install: all
 
 package:
 	@./scripts/install-deps.sh package
-	cmake --preset release
-	cmake --build --preset release
-	cd build/release && cpack -G DEB
-	./scripts/check-package.sh build/release
+	./scripts/build-deb.sh amd64 build/release
 
 bench:
 	@./scripts/install-deps.sh bench

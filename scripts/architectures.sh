@@ -19,3 +19,8 @@ declare -A processor=([arm64]=aarch64 [armel]=arm [armhf]=arm [i386]=i386 [mips6
 windows_arches=(x86_64 i686)
 declare -A windows_folder=([x86_64]=build/windows [i686]=build/windows-i686)
 declare -A windows_loader=([x86_64]=/usr/lib/wine/wine64 [i686]=/usr/lib/wine/wine)
+
+# The Debian architectures whose C library can link a static position-independent
+# executable (it ships rcrt1.o); on the others a static executable cannot be
+# position-independent (cmake/hardening.cmake finds the same by trying).
+static_pie_arches=(amd64 arm64 i386)

@@ -1,49 +1,51 @@
 #!/usr/bin/env bash
-# Checks the Debian package that `make package` built in BUILD_DIR (default
-# build/release): lintian finds no error (its whole report is printed, with the
-# deliberate overrides); Depends names exactly the packages that hold the
-# shared libraries the executable needs (none for the static executable); the
-# package holds exactly the expected files, its executable stripped, its
-# manual page and changelog compressed and its copyright file carrying LICENSE.
+# Checks a Debian package that scripts/build-deb.sh built (lintian ran there):
+# Depends names exactly the packages that hold the shared libraries the
+# executable needs; the package holds exactly the expected files, its
+# executable stripped, its manual page and changelog compressed and its
+# copyright file carrying LICENSE.
+#
+#   scripts/check-package.sh PACKAGE.deb
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${1:-$source_dir/build/release}
-shopt -s nullglob
-packages=("$build_dir"/zentob_*.deb)
-[ ${#packages[@]} -eq 1 ] || { echo "check-package: expected one zentob_*.deb in $build_dir, found ${#packages[@]}" >&2; exit 1; }
-package=${packages[0]}
+package=${1:?usage: check-package.sh PACKAGE.deb}
 work=$(mktemp -d /tmp/zentob-check-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-echo "== lintian $(basename "$package")"
-# Overridden tags are shown (O:) with their reasons but do not count.
-lintian --fail-on none --info --show-overrides "$package" 2>&1 | { grep -v '^running with root privileges' || true; } | tee "$work/lintian"
-grep -q '^E:' "$work/lintian" && fail "lintian reports an error"
-
 dpkg-deb -x "$package" "$work/root"
 executable=$work/root/usr/bin/zentob
 
 (cd "$work/root" && find . -type f | LC_ALL=C sort) > "$work/files"
-# The lintian override is there only for the static executable.
-{
-  printf '%s\n' ./usr/bin/zentob ./usr/share/doc/zentob/changelog.gz ./usr/share/doc/zentob/copyright
-  readelf -l "$executable" | grep -q INTERP || echo ./usr/share/lintian/overrides/zentob
-  printf '%s\n' ./usr/share/man/man1/zentob.1.gz ./usr/share/zentob/vexlon.err
-} > "$work/expected"
+printf '%s\n' ./usr/bin/zentob ./usr/share/doc/zentob/README.Debian ./usr/share/doc/zentob/changelog.gz \
+  ./usr/share/doc/zentob/copyright ./usr/share/man/man1/zentob.1.gz ./usr/share/zentob/vexlon.err > "$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the package's files differ from the expected list"
 
 # Depends: the packages that hold the libraries the executable is linked with.
 readelf -d "$executable" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' > "$work/needed"
 : > "$work/needed-packages"
+# A foreign architecture's libraries: its multiarch folder, else the copies that
+# Debian's cross compilers bring (packages named ...-ARCH-cross).
+arch=$(dpkg-deb -f "$package" Architecture)
+foreign_folders=()
+if [ "$arch" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
+  foreign_folders=("/usr/lib/$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)"
+    "/usr/$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/lib"
+    "/usr/$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/lib64")
+fi
 while read -r library; do
-  path=$(ldconfig -p | awk -v name="$library" '$1 == name { print $NF; exit }')
+  if [ ${#foreign_folders[@]} -gt 0 ]; then
+    path=$(for folder in "${foreign_folders[@]}"; do if [ -e "$folder/$library" ]; then echo "$folder/$library"; fi; done | awk 'NR == 1')
+  else
+    path=$(ldconfig -p | awk -v name="$library" '$1 == name && !found { print $NF; found = 1 }')
+  fi
   [ -n "$path" ] || { fail "no installed library $library"; continue; }
   # With /lib a link to /usr/lib, dpkg may know the file under either name.
   canonical=$(readlink -f "$path")
-  owner=$( { dpkg -S "$path" || dpkg -S "$canonical" || dpkg -S "${canonical#/usr}"; } 2>/dev/null | head -1 | cut -d: -f1)
+  owner=$( { dpkg -S "$path" || dpkg -S "$canonical" || dpkg -S "${canonical#/usr}"; } 2>/dev/null | awk -F: 'NR == 1 { print $1 }')
+  owner=${owner%-"$arch"-cross}
   if [ -n "$owner" ]; then echo "$owner" >> "$work/needed-packages"; else fail "no package holds $path"; fi
 done < "$work/needed"
 LC_ALL=C sort -u "$work/needed-packages" -o "$work/needed-packages"

@@ -44,7 +44,6 @@ fi
 executable=$prefix/bin/zentob
 man_page=$prefix/share/man/man1/zentob.1.gz
 doc_dir=$prefix/share/doc/zentob
-override=$prefix/share/lintian/overrides/zentob
 message_file=$prefix/share/zentob/vexlon.err
 
 # ---------------------------------------------------------------- the files
@@ -54,15 +53,8 @@ version=$(head -1 "$source_dir/VERSION")
   || fail "$man_page is missing or is not doc/zentob.1.in for version $version, compressed"
 grep -q 'Permission is hereby granted' "$doc_dir/copyright" 2>/dev/null || fail "$doc_dir/copyright is missing or has no licence"
 gzip -dc "$doc_dir/changelog.gz" 2>/dev/null | head -1 | grep -q '^zentob (' || fail "$doc_dir/changelog.gz is missing"
-# The override of lintian's complaint about a static executable comes only with
-# the Debian package of one; a make install has none.
-static=0
-readelf -l "$executable" | grep -q INTERP || static=1
-if [ $destdir_install -eq 1 ]; then
-  [ -e "$override" ] && fail "make install installed the package's lintian override $override"
-elif [ $static -eq 1 ]; then
-  cmp -s "$override" "$source_dir/packaging/lintian-overrides" || fail "$override is missing or differs"
-fi
+# No installation carries a lintian override: the package needs none.
+[ -e "$prefix/share/lintian/overrides/zentob" ] && fail "a lintian override is installed"
 cmp -s "$message_file" "$source_dir/share/vexlon.err" || fail "$message_file is missing or differs from share/vexlon.err"
 if [ $destdir_install -eq 1 ]; then
   (cd "$work/root" && find . -type f | LC_ALL=C sort) > "$work/files"

@@ -12,13 +12,5 @@ release_version() { head -1 VERSION; }
 # natively) and every one that make cross-test checks.
 release_debian_arches() { printf '%s\n' amd64 "${all_arches[@]}"; }
 
-# release_configure ARCH DIR: the release preset's build of ARCH in DIR.
-release_configure() {
-  local arch=$1 dir=$2 toolchain=()
-  [ -n "${triple[$arch]:-}" ] && toolchain=(--toolchain "cmake/toolchains/${triple[$arch]}.cmake")
-  [ -f "$dir/CMakeCache.txt" ] && toolchain=()
-  cmake --preset release -B "$dir" "${toolchain[@]}"
-}
-
 # The zip that scripts/windows-package.sh makes for a Windows architecture.
 release_windows_zip() { echo "${windows_folder[$1]}/zentob-windows.zip"; }

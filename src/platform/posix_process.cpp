@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/auxv.h>
+#endif
+
 extern char** environ;
 
 // The services that POSIX and WASI provide alike; the console break and the
@@ -20,5 +24,15 @@ std::string commandTail(int argc, const char* const* argv) {
 }
 
 const char* const* environmentBlock() { return environ; }
+
+// Linux passes the name given to execve in the auxiliary vector: no /proc needed.
+// WASI has no such notion.
+const char* executablePath() {
+#if defined(__linux__)
+    return reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+#else
+    return nullptr;
+#endif
+}
 
 }  // namespace zentob::platform

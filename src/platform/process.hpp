@@ -25,4 +25,9 @@ std::string commandTail(int argc, const char* const* argv);
 // The process environment, NAME=VALUE strings ending with a null pointer.
 const char* const* environmentBlock();
 
+// The path by which this executable was started, as the system handed it over
+// (possibly relative to the working directory), or nullptr where the system
+// does not tell. Read without any file system: it works in an empty root.
+const char* executablePath();
+
 }  // namespace zentob::platform

@@ -78,6 +78,9 @@ const char* const* environmentBlock() {
     return pointers.data();
 }
 
+// Not asked for yet: the Windows forms name their message file by the variable.
+const char* executablePath() { return nullptr; }
+
 namespace win32 {
 
 void awaitPendingBreak(const ReadResult& result) {

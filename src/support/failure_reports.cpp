@@ -49,7 +49,13 @@ void writeCallPosition(std::uint32_t position) {
 // The message part shared by every report form.
 void appendErrorMessage(ErrorNumber errorNumber) {
     char record[messageRecordSize];
-    const MessageLookupResult lookup = lookUpMessage(messageFilePath(), errorNumber, record);
+    MessageLookupResult lookup = lookUpMessage(messageFilePath(), errorNumber, record);
+    // An installed form's own copy stands in only for a default file that is absent.
+    char fallback[fallbackPathCapacity];
+    if (fallbackStandsIn(messageFilePathIsDefault(), lookup.outcome != MessageLookup::noFile) &&
+        fallbackMessageFilePath(fallback)) {
+        lookup = lookUpMessage(fallback, errorNumber, record);
+    }
     switch (lookup.outcome) {
     case MessageLookup::noFile:
         writeError("\r\n");

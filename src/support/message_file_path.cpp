@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/process.hpp"
 #include "support/characters.hpp"
 
 namespace zentob::support {
@@ -11,6 +12,7 @@ namespace {
 
 // Settled once by start-up; until then, and for a failure before it, the default.
 const char* settledPath = defaultMessageFilePath;
+const char* fallbackPath = "";
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -47,5 +49,31 @@ const char* findMessageFilePath(const char* const* environment) {
 void settleMessageFilePath(const char* const* environment) { settledPath = findMessageFilePath(environment); }
 
 const char* messageFilePath() { return settledPath; }
+
+bool messageFilePathIsDefault() { return settledPath == defaultMessageFilePath; }
+
+void setFallbackMessageFile(const char* path) { fallbackPath = path; }
+
+bool composeFallbackPath(const char* fallback, const char* executable, char (&buffer)[fallbackPathCapacity]) {
+    const std::string_view name(fallback);
+    if (name.empty()) return false;
+    std::string_view folder;
+    if (name.front() != '/' && executable != nullptr) {
+        const std::string_view path(executable);
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string_view::npos) folder = path.substr(0, slash + 1);
+    }
+    if (folder.size() + name.size() >= fallbackPathCapacity) return false;
+    folder.copy(buffer, folder.size());
+    name.copy(buffer + folder.size(), name.size());
+    buffer[folder.size() + name.size()] = '\0';
+    return true;
+}
+
+bool fallbackStandsIn(bool pathIsDefault, bool defaultOpened) { return pathIsDefault && !defaultOpened; }
+
+bool fallbackMessageFilePath(char (&buffer)[fallbackPathCapacity]) {
+    return composeFallbackPath(fallbackPath, platform::executablePath(), buffer);
+}
 
 }  // namespace zentob::support
