@@ -173,7 +173,9 @@ const firstRun = [
     name: 'the page runs the program, with its host for this engine and opening',
     async run(place) {
       const state = await pageState(place.driver);
-      place.notStarted = state.state === 'waiting' ? null : `${state.state}, the status says "${String(state.status).slice(0, 48)}…"`;
+      const status = String(state.status);
+      place.notStarted = state.state === 'waiting' ? null
+        : `${state.state}, the status says "${status.length > 48 ? `${status.slice(0, 48)}…` : status}"`;
       expect(place.notStarted === null, `the program did not start: ${JSON.stringify(state)}`);
       if (place.expectation.host !== null) expectEqual(state.host, place.expectation.host, 'host');
       return `${state.host} host`;

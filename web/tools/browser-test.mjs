@@ -20,6 +20,7 @@ import { chromium } from './engines/chromium.mjs';
 import { everyCheckMustPass, expectations } from './engines/expectations.mjs';
 import { firefox } from './engines/firefox.mjs';
 import { openings } from './engines/openings.mjs';
+import { closeAtEnd, exitClosing, run as thisRun } from './engines/processes.mjs';
 import { cellKey, judge, matrixLines, mayFail } from './engines/verdicts.mjs';
 import { webkitgtk } from './engines/webkitgtk.mjs';
 
@@ -34,7 +35,7 @@ const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1800) * 1000;
 setTimeout(() => {
   console.log(`FAIL the whole run took longer than ${runBound / 1000} s; it was at: ${now}`);
   console.log('0 passed, 1 failed');
-  process.exit(1);
+  exitClosing(1);
 }, runBound).unref();
 
 // The checks of page-checks.mjs: `export const pageChecks = [{ id, name, run(page, context) }]`, each
@@ -63,14 +64,20 @@ async function loadPageChecks() {
 const pageCheckRuns = await loadPageChecks();
 const runsOf = (engine) => [...commonRuns, ...(engine.puppeteer ? [...puppeteerRuns, ...pageCheckRuns] : [])];
 
+// Nothing more is said once the whole-run bound has ended the run.
+const say = (line) => {
+  if (!thisRun.ending) console.log(line);
+};
+
 const results = new Map();
 function record(place, check, passed, detail) {
+  if (thisRun.ending) return;
   results.set(cellKey(place.engine, place.opening, check.id), { passed, detail });
   const allowed = mayFail(expectations[place.engine]?.[place.opening] ?? { mayFail: [] }, check.id, everyCheckMustPass);
   const word = passed ? (allowed ? 'ok (may fail here; passes now)' : 'ok') : (allowed ? 'not yet' : 'FAIL');
   const where = `${place.engine} ${place.opening} ${check.id}`;
   const said = passed ? (detail ? ` (${detail})` : '') : `\n     ${String(detail).split('\n').join('\n     ')}`;
-  console.log(`${word.padEnd(7)} ${where}: ${check.name}${said}`);
+  say(`${word.padEnd(7)} ${where}: ${check.name}${said}`);
 }
 
 async function runPlace(browser, engine, opening) {
@@ -89,6 +96,7 @@ async function runPlace(browser, engine, opening) {
       try {
         await place.driver.setWindowSize(windowSize.width, windowSize.height);
         for (const check of run) {
+          if (thisRun.ending) return;
           now = `${engine.id} ${opening.id} ${check.id}`;
           if (!check.always && place.notStarted !== null) {
             record(place, check, false, `not run: the program did not start here (${place.notStarted})`);
@@ -121,22 +129,26 @@ for (const engine of engines.filter((e) => chosen.length === 0 || chosen.include
   try {
     browser = await engine.launch({ logFolder: shots });
   } catch (error) {
-    console.log(`== ${engine.id}: did not start: ${error.message}`);
+    say(`== ${engine.id}: did not start: ${error.message}`);
     for (const opening of openings) {
       const place = { engine: engine.id, opening: opening.id };
       for (const check of runsOf(engine).flat()) record(place, check, false, `the engine did not start: ${error.message}`);
     }
     continue;
   }
+  const forget = closeAtEnd(browser.close);
   try {
-    console.log(`== ${engine.id}: ${browser.version}`);
+    say(`== ${engine.id}: ${browser.version}`);
     for (const opening of openings) {
-      console.log(`== ${engine.id} from ${opening.what}`);
+      const began = Date.now();
+      say(`== ${engine.id} from ${opening.what}`);
       await runPlace(browser, engine, opening);
+      say(`== ${engine.id} from ${opening.what}: ${((Date.now() - began) / 1000).toFixed(1)} s`);
     }
   } finally {
     now = `${engine.id}: closing`;
     await browser.close();
+    forget();
   }
 }
 
@@ -144,11 +156,11 @@ const verdict = judge({
   expectations, everyCheckMustPass, results,
   checksOf: (id) => runsOf(engines.find((e) => e.id === id) ?? { puppeteer: false }).flat().map((c) => c.id),
 });
-console.log(`== engine × opening (bounds: ${bounds.step / 1000} s a step, ${bounds.sweep / 1000} s a sweep)`);
-for (const line of matrixLines(verdict.cells)) console.log(line);
-for (const problem of verdict.problems) console.log(`FAIL ${problem}`);
-if (verdict.notYet > 0) console.log(`${verdict.notYet} checks failed where engines/expectations.mjs lets them (not yet required)`);
-if (verdict.passesNow > 0) console.log(`${verdict.passesNow} checks pass where engines/expectations.mjs lets them fail: the table can be tightened`);
-if (verdict.missing > 0) console.log(`${verdict.missing} checks were not run at all`);
-console.log(`${verdict.passed} passed, ${verdict.failed} failed`);
+say(`== engine × opening (bounds: ${bounds.step / 1000} s a step, ${bounds.sweep / 1000} s a sweep)`);
+for (const line of matrixLines(verdict.cells)) say(line);
+for (const problem of verdict.problems) say(`FAIL ${problem}`);
+if (verdict.notYet > 0) say(`${verdict.notYet} checks failed where engines/expectations.mjs lets them (not yet required)`);
+if (verdict.passesNow > 0) say(`${verdict.passesNow} checks pass where engines/expectations.mjs lets them fail: the table can be tightened`);
+if (verdict.missing > 0) say(`${verdict.missing} checks were not run at all`);
+say(`${verdict.passed} passed, ${verdict.failed} failed`);
 process.exitCode = verdict.failed === 0 ? 0 : 1;

@@ -10,7 +10,10 @@ import { join } from 'node:path';
 
 const groups = new Set();
 const folders = new Set();
+const closers = new Set();
 
+// Must not throw: the exit listeners after this one (puppeteer's, which end
+// its browsers) would not run.
 function endEverything() {
   for (const pid of groups) {
     try {
@@ -20,10 +23,33 @@ function endEverything() {
     }
   }
   groups.clear();
-  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+  for (const folder of folders) {
+    try {
+      rmSync(folder, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // a browser still writing into it as it ends
+    }
+  }
   folders.clear();
 }
 process.on('exit', endEverything);
+
+// Something to close at the end of the run, as a browser is; returns the function that forgets it again.
+export function closeAtEnd(close) {
+  closers.add(close);
+  return () => closers.delete(close);
+}
+
+export const run = { ending: false };
+
+// Closes what closeAtEnd() holds, each within `bound` ms, then exits; run.ending tells the rest to stop.
+export async function exitClosing(code, bound = 10000) {
+  run.ending = true;
+  await Promise.all([...closers].map((close) => Promise.race([
+    Promise.resolve().then(close).catch(() => {}), new Promise((resolve) => setTimeout(resolve, bound)),
+  ])));
+  process.exit(code);
+}
 
 // A new, empty folder under the system's temporary folder, removed at exit at the latest.
 export function freshFolder(name) {
@@ -32,9 +58,14 @@ export function freshFolder(name) {
   return folder;
 }
 
+// Kept for the exit when a browser still writes into it as it ends.
 export function removeFolder(folder) {
-  rmSync(folder, { recursive: true, force: true });
-  folders.delete(folder);
+  try {
+    rmSync(folder, { recursive: true, force: true, maxRetries: 5 });
+    folders.delete(folder);
+  } catch {
+    // tried again at exit
+  }
 }
 
 // Starts a program in a process group of its own; stop() ends the group.
