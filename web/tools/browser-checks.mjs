@@ -318,8 +318,42 @@ const messageFileChecks = [
   },
 }));
 
-// The runs, each a list of checks on one opened page; the first run opens it in its first check.
-export const commonRuns = [firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c])];
+// The driver itself, on the page whatever state it is in: keys arrive as a
+// person's do (Ctrl held where it is held), the window takes its size.
+const driverChecks = [
+  {
+    id: 'keys',
+    always: true,
+    name: "the driver's keys reach the page as typed: characters, Enter, Ctrl-C with Ctrl held",
+    async run(place) {
+      await place.driver.open(place.url);
+      await place.driver.evaluate(() => {
+        window.zentobKeys = [];
+        document.addEventListener('keydown', (event) => {
+          if (event.key !== 'Control') window.zentobKeys.push(`${event.ctrlKey ? 'Ctrl-' : ''}${event.key}`);
+        }, true);
+      });
+      await place.driver.type('a1');
+      await place.driver.press('Enter');
+      await place.driver.pressControl('c');
+      await place.driver.pressControl('d');
+      await waitFor(place, 'five keys', () => window.zentobKeys.length >= 5);
+      expectEqual(await place.driver.evaluate(() => window.zentobKeys), ['a', '1', 'Enter', 'Ctrl-c', 'Ctrl-d'], 'keys the page saw');
+    },
+  },
+  {
+    id: 'window-size',
+    always: true,
+    name: "the driver's window size is the page's viewport",
+    async run(place) {
+      await place.driver.setWindowSize(1000, 700);
+      expectEqual(await place.driver.evaluate(() => [innerWidth, innerHeight]), [1000, 700], 'viewport');
+    },
+  },
+];
+
+// The runs, each a list of checks on one opened page, which the first check of each opens.
+export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c])];
 export const commonChecks = commonRuns.flat();
 
 // Puppeteer's engines alone can change the page before its scripts run:
@@ -352,5 +386,5 @@ export const puppeteerRuns = [[withoutJspi]];
 
 // A new place: one engine's driver in one way of opening.
 export const newPlace = ({ driver, engine, opening, isolated, url, expectation, shot }) => ({
-  driver, engine, opening, isolated, url, expectation, shot, notStarted: 'the first run did not get as far as its host',
+  driver, engine, opening, isolated, url, expectation, shot, notStarted: 'the host check did not run',
 });

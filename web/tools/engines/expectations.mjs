@@ -16,7 +16,7 @@ export const expectations = {
     served: { host: 'worker', mayFail: [] },
     // JSPI breaks at the next prompt, not in the middle of a table.
     static: { host: 'jspi', mayFail: ['break-mid-table'] },
-    file: { host: null, mayFail: 'every' },
+    file: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size'] },
   },
   firefox: {
     served: { host: 'worker', mayFail: [] },
@@ -25,8 +25,8 @@ export const expectations = {
   },
   // It says in plain words that it cannot run the page: it has neither.
   webkitgtk: {
-    served: { host: null, mayFail: 'every', mustPass: ['starts'] },
-    static: { host: null, mayFail: 'every', mustPass: ['starts'] },
-    file: { host: null, mayFail: 'every' },
+    served: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size', 'starts'] },
+    static: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size', 'starts'] },
+    file: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size'] },
   },
 };
