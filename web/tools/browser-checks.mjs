@@ -18,10 +18,18 @@ export const windowSize = { width: 1280, height: 800 };
 export function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
+// Of two lists of lines, the first that differs is shown.
 export function expectEqual(actual, expected, what) {
   const a = JSON.stringify(actual);
   const e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}:\n  got      ${a.slice(0, 1500)}\n  expected ${e.slice(0, 1500)}`);
+  if (a === e) return;
+  if (Array.isArray(actual) && Array.isArray(expected)) {
+    const at = expected.findIndex((line, i) => line !== actual[i]);
+    const line = at < 0 ? actual.length - 1 : at;
+    throw new Error(`${what}: ${actual.length} lines, expected ${expected.length}; line ${line + 1}:\n  got      ${
+      JSON.stringify(actual[line])}\n  expected ${JSON.stringify(expected[line])}`);
+  }
+  throw new Error(`${what}:\n  got      ${a.slice(0, 1500)}\n  expected ${e.slice(0, 1500)}`);
 }
 
 // ---- what the page shows, read through evaluate
