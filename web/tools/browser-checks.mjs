@@ -80,7 +80,11 @@ async function waitFor(place, what, fn, argument, timeout = bounds.step) {
     await place.driver.waitFor(fn, argument, { timeout });
   } catch (error) {
     const state = await pageState(place.driver).catch((e) => e.message);
-    throw new Error(`waited ${timeout} ms for ${what}: ${error.message.split('\n')[0]}\n  the page: ${JSON.stringify(state)}`);
+    // What the page had fetched by then, and when each answer had ended (ms from navigation).
+    const fetched = await place.driver.evaluate(() => performance.getEntriesByType('resource')
+      .map((e) => `${e.name.split('/').pop()} ${Math.round(e.responseEnd)}`).join(', ')).catch((e) => e.message);
+    throw new Error(`waited ${timeout} ms for ${what}: ${error.message.split('\n')[0]}\n  the page: ${JSON.stringify(state)}` +
+      `\n  fetched: ${fetched}`);
   }
 }
 const waitForLine = (place, runs) => waitFor(place, `run ${runs} waiting for a line`,
