@@ -12,7 +12,7 @@
 //
 // ENGINE names some of chromium, firefox, webkitgtk, for a quicker look; the
 // others then show as MISSING and the run fails. ZENTOB_WEB_TEST_SECONDS bounds
-// the whole run (default 1800): past it the run fails and ends every browser.
+// the whole run (default 1200): past it the run fails and ends every browser.
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { bounds, commonRuns, newPlace, puppeteerRuns, windowSize } from './browser-checks.mjs';
@@ -31,7 +31,7 @@ const chosen = process.argv.slice(2);
 for (const name of chosen) if (!engines.some((e) => e.id === name)) throw new Error(`no engine ${name}`);
 
 let now = 'starting';
-const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1800) * 1000;
+const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1200) * 1000;
 setTimeout(() => {
   console.log(`FAIL the whole run took longer than ${runBound / 1000} s; it was at: ${now}`);
   console.log('0 passed, 1 failed');
