@@ -41,7 +41,7 @@ test('an engine the expectations do not know, or a check they name that is not r
   assert.deepEqual(unknown.problems, ['a result the expectations do not know: b served starts']);
   assert.equal(unknown.failed, 1);
   const misnamed = judge({ expectations: { a: { served: { mayFail: ['tabel'] }, file: { mayFail: [] } } }, checksOf: () => checks, results: all(true) });
-  assert.deepEqual(misnamed.problems, ['expectations name a check that a does not run: tabel']);
+  assert.deepEqual(misnamed.problems, ['expectations name a check that a does not run from served: tabel']);
   assert.equal(misnamed.failed, 1);
 });
 
@@ -68,4 +68,11 @@ test('a driver lacking an operation is refused; paste goes through the terminal'
   const complete = completeDriver({ ...driver, evaluate: async (fn, argument) => seen.push([String(fn), argument]) }, 'x');
   await complete.paste('1\r');
   assert.deepEqual(seen, [['(t) => window.zentobPage.terminal.paste(t)', '1\r']]);
+});
+
+test('each opening is held to the checks run there', () => {
+  const checksOf = (engine, opening) => (opening === 'served' ? [...checks, 'page:x'] : checks);
+  const verdict = judge({ expectations: strict, checksOf, results: all(true) });
+  assert.deepEqual(verdict.cells.filter((c) => c.outcome === 'missing').map((c) => `${c.opening} ${c.check}`), ['served page:x']);
+  assert.equal(verdict.failed, 1);
 });

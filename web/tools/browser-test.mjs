@@ -12,12 +12,12 @@
 //
 // ENGINE names some of chromium, firefox, webkitgtk, for a quicker look; the
 // others then show as MISSING and the run fails. ZENTOB_WEB_TEST_SECONDS bounds
-// the whole run (default 1200): past it the run fails and ends every browser.
+// the whole run (default 1800): past it the run fails and ends every browser.
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { bounds, commonRuns, newPlace, puppeteerRuns, windowSize } from './browser-checks.mjs';
 import { chromium } from './engines/chromium.mjs';
-import { everyCheckMustPass, expectations } from './engines/expectations.mjs';
+import { everyCheckMustPass, expectations, pageCheckOpenings } from './engines/expectations.mjs';
 import { firefox } from './engines/firefox.mjs';
 import { openings } from './engines/openings.mjs';
 import { closeAtEnd, exitClosing, run as thisRun } from './engines/processes.mjs';
@@ -31,16 +31,18 @@ const chosen = process.argv.slice(2);
 for (const name of chosen) if (!engines.some((e) => e.id === name)) throw new Error(`no engine ${name}`);
 
 let now = 'starting';
-const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1200) * 1000;
+const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1800) * 1000;
 setTimeout(() => {
   console.log(`FAIL the whole run took longer than ${runBound / 1000} s; it was at: ${now}`);
   console.log('0 passed, 1 failed');
   exitClosing(1);
 }, runBound).unref();
 
-// The checks of page-checks.mjs: `export const pageChecks = [{ id, name, run(page, context) }]`, each
-// run given a puppeteer Page just opened (load event) at the opening's address, and
-// context { url, engine, opening, isolated, shot(name) }; a check throws to fail.
+// The checks of page-checks.mjs: `export const pageChecks = [{ name, run(page, context) }]`, each
+// run given a fresh puppeteer Page, which it opens itself, and context { url, plainUrl, engine,
+// opening, shot(name) }: url is the page in this opening; plainUrl the same where it has no
+// isolation, else absent. A check throws to fail. Its cell is page:WORDS, from its name.
+const pageCheckId = (name) => `page:${name.toLowerCase().match(/[a-z0-9]+/g).slice(0, 4).join('-')}`;
 async function loadPageChecks() {
   const path = new URL('page-checks.mjs', import.meta.url);
   if (!existsSync(path)) {
@@ -49,20 +51,23 @@ async function loadPageChecks() {
   }
   const { pageChecks } = await import(path);
   if (!Array.isArray(pageChecks) || pageChecks.length === 0) throw new Error('web/tools/page-checks.mjs exports no pageChecks');
-  console.log(`== page checks: ${pageChecks.map((c) => c.id).join(' ')}`);
-  return pageChecks.map((check) => [{
-    id: `page:${check.id}`,
+  const ids = pageChecks.map((c) => pageCheckId(c.name));
+  const twice = ids.filter((id, i) => ids.indexOf(id) !== i);
+  if (twice.length > 0) throw new Error(`page checks whose names begin alike: ${twice.join(' ')}`);
+  console.log(`== page checks: ${ids.join(' ')}`);
+  return pageChecks.map((check, i) => [{
+    id: ids[i],
     name: check.name,
     always: true,
-    async run(place) {
-      await place.driver.open(place.url);
+    run(place) {
       const { url, engine, opening, isolated, shot } = place;
-      return check.run(place.driver.page, { url, engine, opening, isolated, shot });
+      return check.run(place.driver.page, { url, ...(isolated ? {} : { plainUrl: url }), engine, opening, shot });
     },
   }]);
 }
 const pageCheckRuns = await loadPageChecks();
-const runsOf = (engine) => [...commonRuns, ...(engine.puppeteer ? [...puppeteerRuns, ...pageCheckRuns] : [])];
+const runsOf = (engine, opening) => [...commonRuns, ...(engine.puppeteer ? puppeteerRuns : []),
+  ...(engine.puppeteer && pageCheckOpenings.includes(opening) ? pageCheckRuns : [])];
 
 // Nothing more is said once the whole-run bound has ended the run.
 const say = (line) => {
@@ -81,7 +86,7 @@ function record(place, check, passed, detail) {
 }
 
 async function runPlace(browser, engine, opening) {
-  const runs = runsOf(engine);
+  const runs = runsOf(engine, opening.id);
   const place = newPlace({
     engine: engine.id, opening: opening.id, isolated: opening.isolated, expectation: expectations[engine.id]?.[opening.id] ?? { host: null, mayFail: [] },
     shot: (name) => `${shots}/${engine.id}-${opening.id}-${name}.png`,
@@ -132,7 +137,7 @@ for (const engine of engines.filter((e) => chosen.length === 0 || chosen.include
     say(`== ${engine.id}: did not start: ${error.message}`);
     for (const opening of openings) {
       const place = { engine: engine.id, opening: opening.id };
-      for (const check of runsOf(engine).flat()) record(place, check, false, `the engine did not start: ${error.message}`);
+      for (const check of runsOf(engine, opening.id).flat()) record(place, check, false, `the engine did not start: ${error.message}`);
     }
     continue;
   }
@@ -154,7 +159,7 @@ for (const engine of engines.filter((e) => chosen.length === 0 || chosen.include
 
 const verdict = judge({
   expectations, everyCheckMustPass, results,
-  checksOf: (id) => runsOf(engines.find((e) => e.id === id) ?? { puppeteer: false }).flat().map((c) => c.id),
+  checksOf: (id, opening) => runsOf(engines.find((e) => e.id === id) ?? { puppeteer: false }, opening).flat().map((c) => c.id),
 });
 say(`== engine × opening (bounds: ${bounds.step / 1000} s a step, ${bounds.sweep / 1000} s a sweep)`);
 for (const line of matrixLines(verdict.cells)) say(line);

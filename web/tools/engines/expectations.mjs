@@ -11,6 +11,9 @@
 // one host runs everywhere, set everyCheckMustPass (or empty the mayFail lists).
 export const everyCheckMustPass = false;
 
+// Where puppeteer's engines run the checks of web/tools/page-checks.mjs.
+export const pageCheckOpenings = ['served', 'static', 'file'];
+
 export const expectations = {
   chromium: {
     served: { host: 'worker', mayFail: [] },

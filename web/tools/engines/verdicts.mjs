@@ -16,17 +16,17 @@ export function mayFail(expectation, check, everyCheckMustPass) {
   return expectation.mayFail === 'every' || expectation.mayFail.includes(check);
 }
 
-// results: Map from cellKey to { passed, detail }; checksOf(engine): the ids of the checks run in that engine.
+// results: Map from cellKey to { passed, detail }; checksOf(engine, opening): the ids of the checks run there.
 export function judge({ expectations, checksOf, results, everyCheckMustPass = false }) {
   const cells = [];
   const problems = [];
   const seen = new Set();
   for (const [engine, places] of Object.entries(expectations)) {
-    const checks = checksOf(engine);
     for (const [opening, expectation] of Object.entries(places)) {
+      const checks = checksOf(engine, opening);
       const named = [...(Array.isArray(expectation.mayFail) ? expectation.mayFail : []), ...(expectation.mustPass ?? [])];
       for (const id of named.filter((c) => !checks.includes(c))) {
-        problems.push(`expectations name a check that ${engine} does not run: ${id}`);
+        problems.push(`expectations name a check that ${engine} does not run from ${opening}: ${id}`);
       }
       for (const check of checks) {
         const key = cellKey(engine, opening, check);
