@@ -24,7 +24,7 @@
 #   make web           build/web: the page that runs zentob in a browser tab
 #   make web-serve     serve build/web on 127.0.0.1 (WEB_PORT, default 8018)
 #   make web-package   build/zentob-web.zip: the page for any static host
-#   make web-test      the page's modules under Node, then the page in headless Chromium
+#   make web-test      the page's modules under Node, then the page in Chromium, Firefox ESR and WebKitGTK
 COMPILER ?= gcc
 WEB_PORT ?= 8018
 PREFIX ?= /usr/local

@@ -1,311 +1,171 @@
-// The page in a real browser (make web-test): Debian's chromium, headless,
-// driven through puppeteer-core, reading xterm's buffer and the page's record
-// of the program's output, against the native build on a terminal and on a
-// pipe. Both hosts: the worker on a cross-origin isolated page, JSPI (or, in a
-// browser without it, the page's plain words) on a page without isolation.
-// Screenshots go to build/web-test/; the last line is "N passed, N failed".
+// The page in real browsers (make web-test): Debian's chromium and firefox-esr
+// through puppeteer-core, and WebKitGTK's MiniBrowser through WebKitWebDriver
+// (engines/), each opening the page in the three ways of engines/openings.mjs
+// and running the same checks (browser-checks.mjs) against the native build;
+// puppeteer's engines also run the checks only puppeteer can do and those of
+// page-checks.mjs beside this file, when it is there. Every check runs in every
+// engine and opening and is reported as it went; engines/expectations.mjs says
+// which must pass. Screenshots and WebKitGTK's log go to build/web-test/; the
+// last line is "N passed, N failed".
 //
-//   node web/tools/browser-test.mjs   (from the repository, after make web and make)
-import { execFileSync, spawnSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
+//   node web/tools/browser-test.mjs [ENGINE...]   (from the repository, after make web and make)
+//
+// ENGINE names some of chromium, firefox, webkitgtk, for a quicker look; the
+// others then show as MISSING and the run fails. ZENTOB_WEB_TEST_SECONDS bounds
+// the whole run (default 1800): past it the run fails and ends every browser.
+import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { launchChromium } from './chromium.mjs';
-import { serve } from './static-server.mjs';
-import { needsMessage } from '../src/host-choice.js';
+import { bounds, commonRuns, newPlace, puppeteerRuns, windowSize } from './browser-checks.mjs';
+import { chromium } from './engines/chromium.mjs';
+import { everyCheckMustPass, expectations, pageCheckOpenings } from './engines/expectations.mjs';
+import { firefox } from './engines/firefox.mjs';
+import { openings } from './engines/openings.mjs';
+import { closeAtEnd, exitClosing, run as thisRun } from './engines/processes.mjs';
+import { cellKey, judge, matrixLines, mayFail } from './engines/verdicts.mjs';
+import { webkitgtk } from './engines/webkitgtk.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
-const native = `${root}build/release/zentob`;
 const shots = `${root}build/web-test`;
-const messages = `${root}share/vexlon.err`;
-const breakMessage = '\r\nExecution terminated because of CTRL-BREAK\r\n';
-const prompt = 'Choose by number (0 for exit):';
-mkdirSync(shots, { recursive: true });
+const engines = [chromium, firefox, webkitgtk];
+const chosen = process.argv.slice(2);
+for (const name of chosen) if (!engines.some((e) => e.id === name)) throw new Error(`no engine ${name}`);
 
-// ---- what the native build does
-const sweepInput = execFileSync(`${root}scripts/every-choice-session.sh`, { encoding: 'latin1' });
-function runNative(input, env = { '\\vexlon.err': messages }) {
-  const r = spawnSync(native, [], { input, env: { PATH: process.env.PATH, ...env }, maxBuffer: 1 << 26 });
-  return { stdout: r.stdout.toString('latin1'), stderr: r.stderr.toString('latin1'), code: r.status };
-}
-const nativeSweep = runNative(sweepInput).stdout;
-const sha256 = (text) => createHash('sha256').update(Buffer.from(text, 'latin1')).digest('hex');
+let now = 'starting';
+const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1800) * 1000;
+setTimeout(() => {
+  console.log(`FAIL the whole run took longer than ${runBound / 1000} s; it was at: ${now}`);
+  console.log('0 passed, 1 failed');
+  exitClosing(1);
+}, runBound).unref();
 
-// A terminal's lines from the bytes it received: CR, LF and Backspace move
-// the cursor, anything else is written at it.
-function screenLines(bytes) {
-  const lines = [[]];
-  let row = 0;
-  let column = 0;
-  for (const character of bytes) {
-    if (character === '\r') column = 0;
-    else if (character === '\n') {
-      row += 1;
-      if (lines[row] === undefined) lines[row] = [];
-    } else if (character === '\b') column = Math.max(0, column - 1);
-    else {
-      while (lines[row].length < column) lines[row].push(' ');
-      lines[row][column++] = character;
-    }
+// The checks of page-checks.mjs: `export const pageChecks = [{ name, run(page, context) }]`, each
+// run given a fresh puppeteer Page, which it opens itself, and context { url, plainUrl, engine,
+// opening, shot(name) }: url is the page in this opening; plainUrl the same where it has no
+// isolation, else absent. A check throws to fail. Its cell is page:WORDS, from its name.
+const pageCheckId = (name) => `page:${name.toLowerCase().match(/[a-z0-9]+/g).slice(0, 4).join('-')}`;
+async function loadPageChecks() {
+  const path = new URL('page-checks.mjs', import.meta.url);
+  if (!existsSync(path)) {
+    console.log('== page checks: web/tools/page-checks.mjs is not there, none run');
+    return [];
   }
-  return lines.map((l) => l.join('').trimEnd());
+  const { pageChecks } = await import(path);
+  if (!Array.isArray(pageChecks) || pageChecks.length === 0) throw new Error('web/tools/page-checks.mjs exports no pageChecks');
+  const ids = pageChecks.map((c) => pageCheckId(c.name));
+  const twice = ids.filter((id, i) => ids.indexOf(id) !== i);
+  if (twice.length > 0) throw new Error(`page checks whose names begin alike: ${twice.join(' ')}`);
+  console.log(`== page checks: ${ids.join(' ')}`);
+  return pageChecks.map((check, i) => [{
+    id: ids[i],
+    name: check.name,
+    always: true,
+    run(place) {
+      const { url, engine, opening, isolated, shot } = place;
+      return check.run(place.driver.page, { url, ...(isolated ? {} : { plainUrl: url }), engine, opening, shot });
+    },
+  }]);
 }
-const nativeOnTerminal = (...typed) => screenLines(
-  execFileSync(`${root}web/tools/native-terminal.py`, [native, ...typed], { encoding: 'latin1' }));
-const rowPattern = /^\s*-?\d+\s+-?\d+\s+\S+\s+\S+$/;
-// The native screen of "1", "3" up to the next choice prompt, the prompt as shown before "0" was typed.
-const nativeTable = (() => {
-  const lines = nativeOnTerminal('1', '3', '0');
-  const second = lines.findIndex((l, i) => i > 8 && l.startsWith(prompt));
-  return [...lines.slice(0, second), prompt];
-})();
-const nativeFirstScreen = [...nativeTable.slice(0, nativeTable.findIndex((l) => l.startsWith(prompt))), prompt];
-const nativeTableRows = nativeTable.filter((l) => rowPattern.test(l)).length;
-// The rows of the sweep's last table.
-const lastTableRows = (() => {
-  const tables = nativeSweep.split('Numerator Denominator');
-  return tables[tables.length - 1].split('\r\n').filter((l) => rowPattern.test(l)).length;
-})();
+const pageCheckRuns = await loadPageChecks();
+const runsOf = (engine, opening) => [...commonRuns, ...(engine.puppeteer ? puppeteerRuns : []),
+  ...(engine.puppeteer && pageCheckOpenings.includes(opening) ? pageCheckRuns : [])];
 
-// ---- the checks
-let passed = 0;
-let failed = 0;
-async function check(name, body) {
-  try {
-    await body();
-    passed += 1;
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL ${name}\n     ${String(error?.message ?? error).split('\n').join('\n     ')}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}:\n  got      ${a.slice(0, 1500)}\n  expected ${e.slice(0, 1500)}`);
-}
-
-// ---- the page
-const pageState = (page) => page.evaluate(() => {
-  const p = window.zentobPage;
-  return { host: p.host, state: p.state, exitCode: p.exitCode, runs: p.runs, stdoutLength: p.stdoutLength, chart: p.chart() };
-});
-// The terminal's lines from its first, wrapped rows joined, blanks at the end dropped.
-const terminalLines = (page) => page.evaluate(() => {
-  const buffer = window.zentobPage.terminal.buffer.active;
-  const lines = [];
-  for (let i = 0; i < buffer.length; ++i) {
-    const line = buffer.getLine(i);
-    const text = line.translateToString(true);
-    if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-    else lines.push(text);
-  }
-  return lines.map((l) => l.trimEnd());
-});
-const pageOutput = (page) => page.evaluate(() => {
-  const text = (pieces) => pieces.map((b) => String.fromCharCode(...b)).join('');
-  return { stdout: text(window.zentobPage.stdout), stderr: text(window.zentobPage.stderr) };
-});
-const waitFor = (page, predicate, argument, timeout = 30000) =>
-  page.waitForFunction(predicate, { timeout, polling: 20 }, argument);
-const waitForLine = (page, runs) => waitFor(page, (n) => window.zentobPage.state === 'waiting' && window.zentobPage.runs === n, runs);
-const waitForEnd = (page, timeout) => waitFor(page, () => window.zentobPage.state === 'ended', undefined, timeout);
-async function typeLine(page, text) {
-  await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
-}
-async function pressControl(page, key) {
-  await page.keyboard.down('Control');
-  await page.keyboard.press(key);
-  await page.keyboard.up('Control');
-}
-const shoot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
-// The part of the screen from the first line of the current run.
-async function runLines(page) {
-  const lines = await terminalLines(page);
-  const start = lines.findLastIndex((l) => l.includes('[zentob ended with exit code'));
-  return lines.slice(start + 1);
-}
-const trimBlankEnd = (lines) => {
-  const copy = [...lines];
-  while (copy.length > 0 && copy[copy.length - 1] === '') copy.pop();
-  return copy;
+// Nothing more is said once the whole-run bound has ended the run.
+const say = (line) => {
+  if (!thisRun.ending) console.log(line);
 };
 
-async function breakChecks(page, host, runs) {
-  await check(`${host}: Ctrl-C at the prompt gives the break message and exit code 254`, async () => {
-    await pressControl(page, 'KeyC');
-    await waitForEnd(page);
-    const { exitCode } = await pageState(page);
-    const { stdout, stderr } = await pageOutput(page);
-    await shoot(page, `${host}-break-at-prompt`);
-    expectEqual(exitCode, 254, 'exit code');
-    expectEqual(stderr, breakMessage, 'standard error');
-    // What the native build writes for the same lines before its input ends:
-    // the same records and the owed CR LF.
-    expectEqual(stdout, runNative('1\r\n3\r\n').stdout, 'standard output');
-    const lines = (await terminalLines(page)).slice(-8);
-    expect(lines.includes(`${prompt} ^C`) && lines.includes('Execution terminated because of CTRL-BREAK'), `screen: ${lines.slice(-4)}`);
-  });
-  await check(`${host}: Enter starts the program again`, async () => {
-    await page.keyboard.press('Enter');
-    await waitForLine(page, runs + 1);
-    // The new run's first CR LF ends the line of the notice.
-    expectEqual(trimBlankEnd(await runLines(page)), nativeFirstScreen.slice(1), 'screen of the new run');
-  });
+const results = new Map();
+function record(place, check, passed, detail) {
+  if (thisRun.ending) return;
+  results.set(cellKey(place.engine, place.opening, check.id), { passed, detail });
+  const allowed = mayFail(expectations[place.engine]?.[place.opening] ?? { mayFail: [] }, check.id, everyCheckMustPass);
+  const word = passed ? (allowed ? 'ok (may fail here; passes now)' : 'ok') : (allowed ? 'not yet' : 'FAIL');
+  const where = `${place.engine} ${place.opening} ${check.id}`;
+  const said = passed ? (detail ? ` (${detail})` : '') : `\n     ${String(detail).split('\n').join('\n     ')}`;
+  say(`${word.padEnd(7)} ${where}: ${check.name}${said}`);
 }
 
-async function sweepCheck(page, host, runs) {
-  await check(`${host}: the pasted sweep gives the native standard output (SHA-256), the chart the last table`, async () => {
-    await page.evaluate((text) => window.zentobPage.terminal.paste(text), sweepInput);
-    await waitForEnd(page, 180000);
-    const state = await pageState(page);
-    const digest = await page.evaluate(() => window.zentobPage.stdoutDigest());
-    await shoot(page, `${host}-sweep`);
-    expectEqual(state.exitCode, 0, 'exit code');
-    expectEqual(state.runs, runs, 'runs');
-    expectEqual(digest, sha256(nativeSweep), 'SHA-256 of standard output');
-    expectEqual(state.chart.points, lastTableRows, 'chart points of the last table');
+async function runPlace(browser, engine, opening) {
+  const runs = runsOf(engine, opening.id);
+  const place = newPlace({
+    engine: engine.id, opening: opening.id, isolated: opening.isolated, expectation: expectations[engine.id]?.[opening.id] ?? { host: null, mayFail: [] },
+    shot: (name) => `${shots}/${engine.id}-${opening.id}-${name}.png`,
   });
-}
-
-async function hostChecks(browser, url, host) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url);
-  await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
-  const first = await pageState(page);
-  if (host === 'jspi' && first.host === 'none') {
-    await plainWordsCheck(page);
-    await page.close();
-    return;
-  }
-  await check(`${host}: the page chose its host`, () => expectEqual(first.host, host, 'host'));
-  await check(`${host}: the first screen is the native program's on a terminal`, async () => {
-    await shoot(page, `${host}-first-screen`);
-    expectEqual(trimBlankEnd(await terminalLines(page)), nativeFirstScreen, 'screen');
-  });
-  await check(`${host}: 1 Enter 3 Enter gives the native table on a terminal`, async () => {
-    // Typed as on the native terminal: each line once its prompt is shown.
-    await typeLine(page, '1');
-    await waitFor(page, () => window.zentobPage.state === 'waiting');
-    await typeLine(page, '3');
-    await waitFor(page, (length) => window.zentobPage.state === 'waiting' && window.zentobPage.stdoutLength >= length,
-      nativeTable.join('\r\n').length - 20);
-    await shoot(page, `${host}-table`);
-    expectEqual(trimBlankEnd(await terminalLines(page)), nativeTable, 'screen');
-  });
-  await check(`${host}: the chart has one point per row of the table`, async () => {
-    const { chart } = await pageState(page);
-    expectEqual(chart.points, nativeTableRows, 'points');
-    expect(chart.convergents > 0 && chart.convergents < chart.points, `convergents ${chart.convergents}`);
-    expectEqual(await page.$eval('#chart', (c) => Number(c.dataset.points)), nativeTableRows, 'points drawn');
-  });
-  await check(`${host}: a resize keeps the text`, async () => {
-    const before = await page.evaluate(() => window.zentobPage.terminal.cols);
-    await page.setViewport({ width: 700, height: 900 });
-    await waitFor(page, (cols) => window.zentobPage.terminal.cols !== cols, before);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-    await shoot(page, `${host}-resized`);
-    expectEqual(trimBlankEnd(await terminalLines(page)), nativeTable, 'screen after the resize');
-    await page.setViewport({ width: 1280, height: 800 });
-  });
-  await breakChecks(page, host, 1);
-  await sweepCheck(page, host, 2);
-  if (host === 'worker') {
-    await check('worker: Ctrl-C in the middle of a table gives the break message, 254 and a prefix of the native output', async () => {
-      await page.keyboard.press('Enter');
-      await waitForLine(page, 3);
-      await page.evaluate((text) => window.zentobPage.terminal.paste(text), sweepInput);
-      await waitFor(page, () => window.zentobPage.stdoutLength > 300000);
-      await pressControl(page, 'KeyC');
-      await waitForEnd(page, 60000);
-      const { exitCode } = await pageState(page);
-      const { stdout, stderr } = await pageOutput(page);
-      await shoot(page, 'worker-break-in-table');
-      expectEqual(exitCode, 254, 'exit code');
-      expectEqual(stderr.slice(-breakMessage.length), breakMessage, 'the end of standard error');
-      const before = stdout.slice(0, -2);
-      expect(stdout.endsWith('\r\n') && nativeSweep.startsWith(before), 'standard output is not a native prefix and the owed CR LF');
-      expect(before.length < nativeSweep.length / 2, `the sweep was not broken: ${before.length} bytes`);
-      const lastTable = before.slice(before.lastIndexOf('Numerator Denominator'));
-      expect(!lastTable.includes(prompt) && rowPattern.test(lastTable.split('\r\n').at(-1)), 'not inside a table');
-    });
-  }
-  await check(`${host}: Ctrl-D at the prompt is the end of input, reported as natively`, async () => {
-    const { runs } = await pageState(page);
-    await page.keyboard.press('Enter');
-    await waitForLine(page, runs + 1);
-    await pressControl(page, 'KeyD');
-    await waitForEnd(page);
-    const { exitCode } = await pageState(page);
-    const native = runNative('');
-    expectEqual({ ...(await pageOutput(page)), code: exitCode }, native, 'standard output, error and exit code');
-  });
-  await check(`${host}: no script errors`, () => expectEqual(errors, [], 'page errors'));
-  await page.close();
-}
-
-async function plainWordsCheck(page) {
-  await check('without isolation or JSPI the page says in plain words what it needs', async () => {
-    await shoot(page, 'none-plain-words');
-    const text = await page.$eval('#status', (e) => e.textContent);
-    expectEqual(text, needsMessage, 'status');
-    expect((await terminalLines(page)).join(' ').includes('Cross-Origin-Opener-Policy'), 'terminal');
-  });
-}
-
-// Chromium has JSPI and no switch that takes it away: the page is shown a
-// WebAssembly without it, before any of its scripts runs.
-async function withoutJspiCheck(browser, url) {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
-  await page.goto(url);
-  await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
-  await plainWordsCheck(page);
-  await page.close();
-}
-
-async function messageFileChecks(browser, url) {
-  const input = '3\r\n-4\r\n0\r\n';
-  for (const [name, query, env] of [
-    ['found at /vexlon.err', '', { '\\vexlon.err': messages }],
-    ['the variable \\vexlon.err names a file that is not there', '?env=%5Cvexlon.err%3D%2Felsewhere.err', { '\\vexlon.err': '/nonexistent/elsewhere.err' }],
-  ]) {
-    await check(`the message file: ${name}`, async () => {
-      const page = await browser.newPage();
-      await page.goto(`${url}${query}`);
-      await waitForLine(page, 1);
-      await typeLine(page, '3');
-      await waitFor(page, () => window.zentobPage.state === 'waiting');
-      await typeLine(page, '-4');
-      await waitFor(page, (text) => window.zentobPage.state === 'waiting' &&
-        window.zentobPage.stdout.map((b) => String.fromCharCode(...b)).join('').split(text).length === 3, prompt);
-      const { stderr } = await pageOutput(page);
-      expectEqual(stderr, runNative(input, env).stderr, 'standard error');
-      await page.close();
-    });
+  let served = null;
+  try {
+    served = await opening.start(`${root}build/web`);
+    place.url = served.url;
+    for (const run of runs) {
+      // A page of its own for each run, so that what one run leaves does not reach the next.
+      place.driver = await browser.openPage();
+      try {
+        await place.driver.setWindowSize(windowSize.width, windowSize.height);
+        for (const check of run) {
+          if (thisRun.ending) return;
+          now = `${engine.id} ${opening.id} ${check.id}`;
+          if (!check.always && place.notStarted !== null) {
+            record(place, check, false, `not run: the program did not start here (${place.notStarted})`);
+            continue;
+          }
+          try {
+            record(place, check, true, await check.run(place));
+          } catch (error) {
+            record(place, check, false, error?.message ?? String(error));
+          }
+        }
+      } finally {
+        await place.driver.close();
+      }
+    }
+  } catch (error) {
+    for (const check of runs.flat()) {
+      if (!results.has(cellKey(engine.id, opening.id, check.id))) record(place, check, false, `the page could not be opened: ${error.message}`);
+    }
+  } finally {
+    await served?.stop();
   }
 }
 
-const isolated = await serve(`${root}build/web`, { isolated: true });
-const plain = await serve(`${root}build/web`, { isolated: false });
-const { browser, close } = await launchChromium();
-try {
-  await hostChecks(browser, isolated.url, 'worker');
-  await messageFileChecks(browser, isolated.url);
-  await hostChecks(browser, plain.url, 'jspi');
-  await withoutJspiCheck(browser, plain.url);
-} finally {
-  await close();
-  isolated.server.close();
-  plain.server.close();
+rmSync(shots, { recursive: true, force: true });
+mkdirSync(shots, { recursive: true });
+for (const engine of engines.filter((e) => chosen.length === 0 || chosen.includes(e.id))) {
+  now = `${engine.id}: starting`;
+  let browser;
+  try {
+    browser = await engine.launch({ logFolder: shots });
+  } catch (error) {
+    say(`== ${engine.id}: did not start: ${error.message}`);
+    for (const opening of openings) {
+      const place = { engine: engine.id, opening: opening.id };
+      for (const check of runsOf(engine, opening.id).flat()) record(place, check, false, `the engine did not start: ${error.message}`);
+    }
+    continue;
+  }
+  const forget = closeAtEnd(browser.close);
+  try {
+    say(`== ${engine.id}: ${browser.version}`);
+    for (const opening of openings) {
+      const began = Date.now();
+      say(`== ${engine.id} from ${opening.what}`);
+      await runPlace(browser, engine, opening);
+      say(`== ${engine.id} from ${opening.what}: ${((Date.now() - began) / 1000).toFixed(1)} s`);
+    }
+  } finally {
+    now = `${engine.id}: closing`;
+    await browser.close();
+    forget();
+  }
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+
+const verdict = judge({
+  expectations, everyCheckMustPass, results,
+  checksOf: (id, opening) => runsOf(engines.find((e) => e.id === id) ?? { puppeteer: false }, opening).flat().map((c) => c.id),
+});
+say(`== engine × opening (bounds: ${bounds.step / 1000} s a step, ${bounds.sweep / 1000} s a sweep)`);
+for (const line of matrixLines(verdict.cells)) say(line);
+for (const problem of verdict.problems) say(`FAIL ${problem}`);
+if (verdict.notYet > 0) say(`${verdict.notYet} checks failed where engines/expectations.mjs lets them (not yet required)`);
+if (verdict.passesNow > 0) say(`${verdict.passesNow} checks pass where engines/expectations.mjs lets them fail: the table can be tightened`);
+if (verdict.missing > 0) say(`${verdict.missing} checks were not run at all`);
+say(`${verdict.passed} passed, ${verdict.failed} failed`);
+process.exitCode = verdict.failed === 0 ? 0 : 1;

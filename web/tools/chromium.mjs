@@ -2,10 +2,8 @@
 // the figures: found on PATH or in CHROMIUM, a fresh profile, no network
 // features, no sandbox only when running as root (where it cannot start one).
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { freshFolder, removeFolder } from './engines/processes.mjs';
 
 export function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -29,17 +27,23 @@ export function chromiumArguments({ asRoot = process.getuid?.() === 0 } = {}) {
 
 // The browser and a function that closes it and removes its profile.
 export async function launchChromium() {
-  const profile = mkdtempSync(join(tmpdir(), 'zentob-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    userDataDir: profile,
-    args: chromiumArguments(),
-    protocolTimeout: 120000,
-  });
+  const profile = freshFolder('chromium');
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: chromiumPath(),
+      headless: true,
+      userDataDir: profile,
+      args: chromiumArguments(),
+      protocolTimeout: 120000,
+    });
+  } catch (error) {
+    removeFolder(profile);
+    throw error;
+  }
   const close = async () => {
     await browser.close().catch(() => {});
-    rmSync(profile, { recursive: true, force: true });
+    removeFolder(profile);
   };
   return { browser, close };
 }
