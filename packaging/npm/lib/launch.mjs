@@ -9,7 +9,7 @@
 // was started with ignored is named by the caller (`interruptIgnored`) and
 // then stays ignored.
 import { Worker } from 'node:worker_threads';
-import { createInputChannel, serveRead, signalInterrupt } from './input-channel.mjs';
+import { createInputChannel, signalInterrupt, standardInputReader } from './input-channel.mjs';
 
 const noBreaks = { whenOutputEndsWith: null, afterOutputBytes: null };
 
@@ -19,9 +19,14 @@ export function launch({ modulePath, programArguments = [], environment = proces
   process.on('SIGINT', interruptIgnored ? () => {} : () => signalInterrupt(channel));
   const worker = new Worker(new URL('./worker.mjs', import.meta.url), {
     workerData: { modulePath, programArguments, environment: { ...environment }, breaks, channel },
-    stdin: false,
+    // The worker's own streams are left unread: the parent would otherwise
+    // open its process.stdout and stderr, which makes descriptors 1 and 2
+    // non-blocking under the module's writes.
+    stdout: true,
+    stderr: true,
   });
-  worker.on('message', (message) => serveRead(channel, message.read));
+  const serveRead = standardInputReader(channel);
+  worker.on('message', (message) => serveRead(message.read));
   worker.on('error', (error) => {
     process.stderr.write(`zentob: ${error.message}\n`);
     process.exit(70);
