@@ -20,6 +20,8 @@
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
 #   make wasm          build/wasm/zentob.wasm for WASI with clang-14
 #   make wasm-test     the same byte-for-byte comparisons as cross-test, under Node's WASI
+#   make npm-package   build/npm/zentob-VERSION.tgz: the npm package (npm pack), the module under Node
+#   make npm-test      that package installed into a fresh prefix, checked as wasm-test checks the module
 #   make web           build/web: the page that runs zentob in a browser tab
 #   make web-serve     serve build/web on 127.0.0.1 (WEB_PORT, default 8018)
 #   make web-package   build/zentob-web.zip: the page for any static host
@@ -31,7 +33,7 @@ TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 ARCH ?= x86_64
 WINDOWS_DIR := build/windows$(if $(filter i686,$(ARCH)),-i686)
 
-.PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test web web-serve web-package web-test clean
+.PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test npm-package npm-test web web-serve web-package web-test clean
 
 all:
 	@./scripts/install-deps.sh build
@@ -106,6 +108,12 @@ wasm:
 
 wasm-test: wasm
 	./scripts/wasm-test.sh
+
+npm-package: wasm all
+	./scripts/npm-package.sh
+
+npm-test: npm-package
+	./scripts/npm-check.sh
 
 web: wasm
 	./scripts/web-build.sh
