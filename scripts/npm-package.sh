@@ -24,8 +24,11 @@ VERSION_OF_RELEASE=$version node -e '
   const description = JSON.parse(fs.readFileSync("packaging/npm/package.json", "utf8"));
   const withVersion = { name: description.name, version: process.env.VERSION_OF_RELEASE, ...description };
   fs.writeFileSync(process.argv[1], JSON.stringify(withVersion, null, 2) + "\n");' "$stage/package.json"
-# The same bytes from every build of a commit: npm pack gives every member one
-# fixed time and mode; the order is npm's own.
+# The same bytes from every build of a commit, whatever the umask: fixed modes
+# here; npm pack gives every member one fixed time, in an order of its own.
+find "$stage" -type d -exec chmod 755 {} +
+find "$stage" -type f -exec chmod 644 {} +
+chmod 755 "$stage/bin/zentob"
 (cd build/npm && npm pack --silent ./package > /dev/null)
 [ -f "build/npm/zentob-$version.tgz" ] || { echo "npm-package: npm pack made no zentob-$version.tgz" >&2; exit 1; }
 tar -tzf "build/npm/zentob-$version.tgz"
