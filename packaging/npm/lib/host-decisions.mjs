@@ -48,6 +48,11 @@ export class BreakSchedule {
     this.delivering = false;
   }
 
+  // Whether a write's bytes matter to the schedule: only to a test's break.
+  get watchesOutput() {
+    return this.whenOutputEndsWith !== null || this.afterOutputBytes !== null;
+  }
+
   dueInRead(descriptor) {
     if (this.delivering) return false;
     if (this.interrupted()) return true;

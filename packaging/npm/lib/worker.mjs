@@ -70,7 +70,13 @@ const imports = {
       if (descriptor === standardInput) return readStandardInput(iovecs, iovecCount, readCount);
       return system.fd_read(descriptor, iovecs, iovecCount, readCount);
     },
+    // A table is tens of thousands of writes: their bytes are gathered only
+    // when a test's break watches them.
     fd_write(descriptor, iovecs, iovecCount, written) {
+      if (!schedule.watchesOutput) {
+        if (schedule.dueInWrite(descriptor, 0)) deliverBreak();
+        return system.fd_write(descriptor, iovecs, iovecCount, written);
+      }
       const bytes = requestBytes(memory(), iovecs, iovecCount);
       if (schedule.dueInWrite(descriptor, bytes.length)) deliverBreak();
       const result = system.fd_write(descriptor, iovecs, iovecCount, written);

@@ -70,6 +70,9 @@ test('the prompt break is due in a read of standard input once standard output e
 test('Ctrl-C makes a break due in any read or write', () => {
   let pressed = false;
   const schedule = new BreakSchedule({ interrupted: () => pressed });
+  assert.equal(schedule.watchesOutput, false, 'Ctrl-C alone needs no write\'s bytes');
+  assert.equal(new BreakSchedule({ afterOutputBytes: 0 }).watchesOutput, true);
+  assert.equal(new BreakSchedule({ whenOutputEndsWith: bytes('') }).watchesOutput, true);
   assert.equal(schedule.dueInRead(0) || schedule.dueInWrite(1, 1), false);
   pressed = true;
   assert.equal(schedule.dueInRead(0), true);
