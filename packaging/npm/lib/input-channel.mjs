@@ -112,8 +112,11 @@ export const clearInterrupt = (channel) => Atomics.store(channel.control, interr
 // waits for them or for an interrupt. Returns the bytes, a WASI error number,
 // or null when the user pressed Ctrl-C meanwhile.
 export function readThroughMainThread(channel, post, length) {
-  Atomics.store(channel.control, stateWord, requested);
-  post(Math.min(length, largestRead));
+  // A read interrupted by a break the program did not take is still under way.
+  if (Atomics.load(channel.control, stateWord) !== requested) {
+    Atomics.store(channel.control, stateWord, requested);
+    post(Math.min(length, largestRead));
+  }
   for (;;) {
     if (Atomics.load(channel.control, interruptWord) !== 0) return null;
     if (Atomics.load(channel.control, stateWord) !== requested) break;
