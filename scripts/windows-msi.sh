@@ -36,6 +36,11 @@ guid_of() {
 
 files=$(mktemp -d)
 trap 'rm -rf "$files"' EXIT
+# wixl and msibuild date the installer by the clock, which faketime sets to
+# the commit's time (SOURCE_DATE_EPOCH when set); the cabinet dates each file
+# by its time, the same one, as UTC whatever the builder's time zone.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+at_epoch=(faketime -f "@$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')")
 unzip -q "$zip" -d "$files"
 # wixl takes each File's Source from the folder of the .wxs.
 cp packaging/windows/zentob.wxs "$files/zentob/"
@@ -46,10 +51,7 @@ else
 fi
 msi=$folder/zentob-windows.msi
 rm -f "$msi"
-# wixl and msibuild date the installer by the clock, which faketime sets to
-# the commit's time (SOURCE_DATE_EPOCH when set).
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-at_epoch=(faketime -f "@$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')")
+find "$files" -exec touch -d "@$epoch" {} +
 TZ=UTC "${at_epoch[@]}" wixl "${wixl_arch[@]}" \
   -D "Version=$version" \
   -D "UpgradeCode=$(guid_of "$arch upgrade")" -D "ComponentGuid=$(guid_of "$arch program component")" \
