@@ -19,8 +19,12 @@
 #   make windows ARCH=i686   build/windows-i686/zentob.exe, for 32-bit Windows
 #   make windows-test  both Windows executables under Wine: the cross-test comparisons and the unit tests
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
+#   make windows-msi   build/windows/zentob-windows.msi: the installer (wixl), from the zip (ARCH=i686 for 32-bit)
+#   make windows-msi-test  that installer installed, run from the PATH and uninstalled under Wine
 #   make wasm          build/wasm/zentob.wasm for WASI with clang-14
 #   make wasm-test     the same byte-for-byte comparisons as cross-test, under Node's WASI
+#   make npm-package   build/npm/zentob-VERSION.tgz: the npm package (npm pack), the module under Node
+#   make npm-test      that package installed into a fresh prefix, checked as wasm-test checks the module
 #   make web           build/web: the page that runs zentob in a browser tab
 #   make web-serve     serve build/web on 127.0.0.1 (WEB_PORT, default 8018)
 #   make web-package   build/zentob-web.zip: the page for any static host
@@ -32,7 +36,7 @@ TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 ARCH ?= x86_64
 WINDOWS_DIR := build/windows$(if $(filter i686,$(ARCH)),-i686)
 
-.PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package wasm wasm-test web web-serve web-package web-test clean
+.PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package windows-msi windows-msi-test wasm wasm-test npm-package npm-test web web-serve web-package web-test clean
 
 all:
 	@./scripts/install-deps.sh build
@@ -97,6 +101,12 @@ windows-test:
 windows-package: windows all
 	./scripts/windows-package.sh --arch $(ARCH)
 
+windows-msi: windows-package
+	./scripts/windows-msi.sh --arch $(ARCH)
+
+windows-msi-test: windows-msi
+	./scripts/windows-msi-check.sh --arch $(ARCH)
+
 # Configured once: the build configures itself again when a CMake file changes.
 wasm:
 	@./scripts/install-deps.sh wasm
@@ -105,6 +115,12 @@ wasm:
 
 wasm-test: wasm
 	./scripts/wasm-test.sh
+
+npm-package: wasm all
+	./scripts/npm-package.sh
+
+npm-test: npm-package
+	./scripts/npm-check.sh
 
 web: wasm
 	./scripts/web-build.sh

@@ -39,7 +39,7 @@ packages_of() {
     cross) echo cmake ninja-build g++ make qemu-user file g++-12-aarch64-linux-gnu g++-12-arm-linux-gnueabi \
       g++-12-arm-linux-gnueabihf g++-12-i686-linux-gnu g++-12-mips64el-linux-gnuabi64 g++-12-powerpc64le-linux-gnu \
       g++-12-riscv64-linux-gnu g++-12-s390x-linux-gnu googletest dpkg-dev m4 ;;
-    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386 tmux zip unzip file man-db ;;
+    windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386 tmux zip unzip file man-db groff-base msitools faketime ;;
     wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
     web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db debhelper devscripts ;;

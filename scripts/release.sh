@@ -6,6 +6,10 @@
 #                                       (static executables; checked as by make package)
 #   zentob-VERSION-windows-x86_64.zip   the Windows programs (make windows-package)
 #   zentob-VERSION-windows-i686.zip
+#   zentob-VERSION-windows-x86_64.msi   the Windows installers (make windows-msi; checked
+#   zentob-VERSION-windows-i686.msi     under Wine by scripts/windows-msi-check.sh)
+#   zentob-VERSION.tgz                  the npm package (make npm-package; checked by
+#                                       scripts/npm-check.sh)
 #   zentob-VERSION-web.zip              the page for any static host (make web-package)
 #   zentob-VERSION.tar.gz               the sources (git archive of HEAD)
 #
@@ -66,10 +70,20 @@ make --no-print-directory all > build/dist/native.log 2>&1 || { cat build/dist/n
 for arch in "${windows_arches[@]}"; do
   make --no-print-directory windows ARCH="$arch" > "build/dist/windows-$arch.log" 2>&1 \
     || { cat "build/dist/windows-$arch.log" >&2; exit 1; }
-  no_run=(); [ "$checks" -eq 1 ] || no_run=(--no-run)
-  scripts/windows-package.sh --arch "$arch" "${no_run[@]}" >&2
+  run_option=()
+  [ $checks -eq 1 ] || run_option=(--no-run)
+  scripts/windows-package.sh --arch "$arch" "${run_option[@]}" >&2
   cp "$(release_windows_zip "$arch")" "$dist/zentob-$version-windows-$arch.zip"
+  scripts/windows-msi.sh --arch "$arch" >&2
+  if [ $checks -eq 1 ]; then scripts/windows-msi-check.sh --arch "$arch" >&2; fi
+  cp "${windows_folder[$arch]}/zentob-windows.msi" "$dist/zentob-$version-windows-$arch.msi"
 done
+
+say "npm package"
+make --no-print-directory wasm > build/dist/wasm.log 2>&1 || { cat build/dist/wasm.log >&2; exit 1; }
+scripts/npm-package.sh >&2
+if [ $checks -eq 1 ]; then scripts/npm-check.sh "build/npm/zentob-$version.tgz" >&2; fi
+cp "build/npm/zentob-$version.tgz" "$dist/"
 
 say "web bundle"
 

@@ -10,7 +10,8 @@
 #      included: Node reads a terminal as the module asks) against the module
 #      behind the launcher, but those that a Node host cannot pass (listed
 #      below, with the reason);
-#   3. what Node cannot show through a process: the console break delivered
+#   3. the console break by SIGINT to the launcher, at a prompt and mid-table,
+#      and what Node cannot show through a process: the console break delivered
 #      through the module's export zentob_console_break, inside a read and
 #      inside a write, against the native build interrupted by SIGINT
 #      (tests/platform/wasi_break_test.mjs); standard input described by a host
@@ -27,10 +28,6 @@ root=$PWD
 skipped=(
   "Ends.StandardOutputThatRefusesEveryWriteFailsTheFirstRecord|Node reopens a closed standard output on /dev/null, where every write succeeds (its /dev/full half is the session 'output-full')"
   "Dialogue.InputFromDevNullOrClosedIsTheEndOfInput|Node reopens a closed standard input on /dev/null, the end of input instead of a failed read"
-  "Ends.ConsoleBreakWhileWaitingAtEitherPrompt|SIGINT ends Node itself; the break through the export is in step 3"
-  "BrokenOutput.BreakInTheMiddleOfTheLongestTablePaysTheLineEndOnce|SIGINT ends Node itself; the break through the export is in step 3"
-  "Terminal.InterruptAtTheChoicePromptEndsWithTheBreakMessage|SIGINT ends Node itself; the break through the export is in step 3"
-  "Terminal.InterruptWhileTheIntegerIsBeingTyped|SIGINT ends Node itself; the break through the export is in step 3"
 )
 e2e_on_terminals=true
 
@@ -53,7 +50,7 @@ check_e2e_tests "ZENTOB_EXECUTABLE=$module" "ZENTOB_LAUNCHER=$launcher"
 say "the console break through the export, standard input as a host describes it"
 started=$SECONDS
 if ZENTOB_NATIVE=$host/zentob ZENTOB_WASM=$module node --no-warnings --test tests/platform/wasi_break_test.mjs \
-  tests/platform/wasi_standard_input_test.mjs; then
+  tests/platform/wasi_standard_input_test.mjs tests/platform/wasi_launcher_test.mjs packaging/npm/test/; then
   summary+="; break and standard input: passed ($((SECONDS - started)) s)"
 else
   summary+="; break and standard input: FAILED"; problems=1

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # build/windows/zentob-windows.zip (build/windows-i686/ for 32-bit Windows):
-# zentob.exe (make windows), its message file vexlon.err and the manual as
-# text, in one folder "zentob" with CR LF line ends for the text. Then the zip
+# zentob.exe (make windows, checked by scripts/check-windows-hardening.sh),
+# its message file vexlon.err, the manual rendered for Windows as text
+# (zentob.txt), the README for Windows (packaging/windows/README.txt) and
+# LICENSE, in one folder "zentob" with CR LF line ends for the text. Then the zip
 # is unpacked in a folder of its own and its zentob.exe run from there under
 # Wine, with the message file of the zip, and compared with the native release
 # build (make).
@@ -33,19 +35,26 @@ exe=$folder/zentob.exe native=build/release/zentob
 manual=build/release/package/zentob.1
 [ -f "$manual" ] || { echo "windows-package: no $manual (make)" >&2; exit 1; }
 
+scripts/check-windows-hardening.sh "$exe"
+
 package=$folder/package zip=$root/$folder/zentob-windows.zip
 rm -rf "$package" "$zip"
 mkdir -p "$package/zentob"
 cp "$exe" share/vexlon.err "$package/zentob/"
-# The manual as plain ASCII whatever the builder's locale, which a Windows
-# console's type shows as it is.
-LC_ALL=C MANWIDTH=78 man -Tascii -l "$manual" 2>/dev/null | col -bx | sed 's/$/\r/' > "$package/zentob/zentob.txt"
+sed 's/$/\r/' packaging/windows/README.txt > "$package/zentob/README.txt"
+sed 's/$/\r/' LICENSE > "$package/zentob/LICENSE"
+# The manual as Windows has it (register W: cmd, set, the zip's folder), in
+# plain ASCII whatever the builder's locale, which a Windows console's type
+# shows as it is.
+LC_ALL=C groff -man -Tascii -rW1 -rLL=78n "$manual" 2>/dev/null | col -bx | sed 's/$/\r/' > "$package/zentob/zentob.txt"
+grep -q 'set \\vexlon.err=' "$package/zentob/zentob.txt" || { echo "windows-package: the manual is not the Windows one" >&2; exit 1; }
 grep -q 'zentob' "$package/zentob/zentob.txt" || { echo "windows-package: the manual did not render" >&2; exit 1; }
 if LC_ALL=C grep -q '[^[:print:][:space:]]' "$package/zentob/zentob.txt"; then
   echo "windows-package: the manual text is not plain ASCII" >&2; exit 1
 fi
 reproducible_zip "$package" zentob "$zip"
 unzip -l "$zip"
+scripts/check-archive-contents.sh "$zip"
 [ $run_it -eq 1 ] || exit 0
 
 # The zip's program, run from where it was unpacked, against the native build.

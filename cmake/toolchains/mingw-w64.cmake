@@ -12,7 +12,14 @@ set(CMAKE_C_COMPILER ${ZENTOB_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZENTOB_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZENTOB_MINGW_TRIPLE}-windres)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Address space layout randomisation (a relocatable image, /DYNAMICBASE, with
+# high-entropy addresses where the image is 64-bit) and data execution
+# prevention (NX_COMPAT), stated here rather than left to the linker's
+# defaults; scripts/check-windows-hardening.sh checks the executables.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--dynamicbase -Wl,--nxcompat")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--high-entropy-va")
+endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZENTOB_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -22,11 +22,11 @@ const operandPrompt = 'What integer? ';
 const breakMessage = '\r\nExecution terminated because of CTRL-BREAK\r\n';
 const longestTable = '1\r\n-9\r\n0\r\n';
 
-// The native program with `input` written and standard input held open, sent
-// SIGINT once its standard output satisfies `due`.
-function nativeInterrupted(input, due) {
+// The program (`command`, by default the native one) with `input` written and
+// standard input held open, sent SIGINT once its standard output satisfies `due`.
+function interrupted(input, due, command = [native]) {
   return new Promise((resolve, reject) => {
-    const child = spawn(native, [], { env: environment, stdio: ['pipe', 'pipe', 'pipe'] });
+    const child = spawn(command[0], command.slice(1), { env: environment, stdio: ['pipe', 'pipe', 'pipe'] });
     const out = [];
     const err = [];
     let outLength = 0;
@@ -52,6 +52,8 @@ function nativeInterrupted(input, due) {
   });
 }
 
+const launched = [launcher, wasm];
+
 function wasmRun(launcherOptions, input) {
   const result = spawnSync(launcher, [...launcherOptions, wasm], {
     env: environment, input, maxBuffer: 64 << 20, timeout: 60000,
@@ -66,7 +68,7 @@ const endsWith = (text) => (out) => out.toString('latin1').endsWith(text);
 for (const [name, input, prompt] of [['the choice prompt', '', choicePrompt],
   ['the operand prompt', '7\r\n', operandPrompt]]) {
   test(`a break while waiting at ${name} ends as the native program's SIGINT does`, async () => {
-    const expected = await nativeInterrupted(input, endsWith(prompt));
+    const expected = await interrupted(input, endsWith(prompt));
     assert.equal(expected.err, breakMessage, 'the native reference shows the break');
     assert.equal(expected.code, 254);
     const got = wasmRun([`--break-when-output-ends-with=${prompt}`], input);
@@ -79,7 +81,7 @@ test('a break in a write in the middle of the longest table ends as natively', a
   full.out = full.stdout.toString('latin1');
   assert.equal(full.status, 0);
   assert.ok(full.out.length > 1000000);
-  const expected = await nativeInterrupted(longestTable, (out, length) => length >= 300000);
+  const expected = await interrupted(longestTable, (out, length) => length >= 300000);
   const got = wasmRun(['--break-after-output-bytes=300000'], longestTable);
   for (const run of [expected, got]) {
     assert.equal(run.err, breakMessage);
@@ -92,4 +94,28 @@ test('a break in a write in the middle of the longest table ends as natively', a
   }
   // Every byte the module had written before the write that would pass 300000.
   assert.ok(got.out.length - 2 <= 300000 && got.out.length - 2 > 300000 - 200);
+});
+
+// Ctrl-C itself: the launcher's main thread takes the SIGINT and the module,
+// in its worker, breaks in the read or write it waits in.
+for (const [name, input, prompt] of [['the choice prompt', '', choicePrompt],
+  ['the operand prompt', '7\r\n', operandPrompt]]) {
+  test(`SIGINT to the launcher waiting at ${name} ends as the native program's does`, async () => {
+    const expected = await interrupted(input, endsWith(prompt));
+    assert.equal(expected.code, 254);
+    assert.deepEqual(await interrupted(input, endsWith(prompt), launched), expected);
+  });
+}
+
+test('SIGINT to the launcher in the middle of the longest table ends with the break, the line end paid once', async () => {
+  const full = spawnSync(native, [], { env: environment, input: longestTable, maxBuffer: 64 << 20 });
+  const fullOut = full.stdout.toString('latin1');
+  const got = await interrupted(longestTable, (out, length) => length >= 300000, launched);
+  assert.equal(got.err, breakMessage);
+  assert.equal(got.code, 254);
+  assert.equal(got.signal, null);
+  assert.ok(got.out.endsWith('\r\n'));
+  const beforeBreak = got.out.slice(0, -2);
+  assert.ok(beforeBreak.length >= 300000 && beforeBreak.length < fullOut.length, `${beforeBreak.length} bytes before the break`);
+  assert.equal(fullOut.slice(0, beforeBreak.length), beforeBreak);
 });
