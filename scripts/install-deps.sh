@@ -36,7 +36,7 @@ here=$(dirname "$0")
 packages_of() {
   case $1 in
     build) echo cmake ninja-build g++ make ;;
-    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db ;;
+    test) echo cmake ninja-build g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev man-db dpkg-dev ;;
     fuzz) echo cmake ninja-build make clang libclang-rt-14-dev ;;
     bench) echo cmake ninja-build g++ make libbenchmark-dev strace valgrind ;;
     valgrind) echo cmake ninja-build g++ make valgrind ;;

@@ -38,7 +38,7 @@ show_one() {
     unset "pid_of[$name]"
   done
 }
-declare -A pid_of
+declare -A pid_of=()
 echo "checking $*: $parallel at a time, $share processors each"
 for name in "$@"; do
   while [ ${#pid_of[@]} -ge "$parallel" ]; do show_one; done
