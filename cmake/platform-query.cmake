@@ -1,7 +1,7 @@
 # Answers a question about the platform manifest on standard output, one item
 # a line, for the scripts, the Makefile and .ci/run:
 #
-#   cmake -P cmake/platform-query.cmake names [linux-cross|windows|wasi|ci|ships]
+#   cmake -P cmake/platform-query.cmake names [FILTER...]   (linux-cross windows wasi ci ships: all of them)
 #   cmake -P cmake/platform-query.cmake field NAME KEY
 #   cmake -P cmake/platform-query.cmake packages NAME...
 #   cmake -P cmake/platform-query.cmake readme-table      README's platform table
