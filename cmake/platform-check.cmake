@@ -93,6 +93,18 @@ if(row_SYSTEM STREQUAL "Windows")
   set(ENV{WINEDEBUG} "-all")
 endif()
 
+# The host's test build, one check at a time (several run at once).
+function(build_host)
+  file(LOCK "${host_dir}-build.lock" GUARD FUNCTION TIMEOUT 7200)
+  if(NOT EXISTS "${host_dir}/CTestTestfile.cmake")
+    say("the host's test build (cmake --preset ${host_preset})")
+    run("host build" ${CMAKE_COMMAND} --preset ${host_preset})
+  endif()
+  run("host build" ${CMAKE_COMMAND} --build "${host_dir}" --parallel ${JOBS})
+  set(summary "${summary}" PARENT_SCOPE)
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+
 # 1. The build.
 file(MAKE_DIRECTORY "${dir}")
 file(REMOVE "${dir}/platform-check.verdict")
@@ -162,11 +174,7 @@ endif()
 
 # 3. The host's end-to-end tests against this platform's executable.
 if(NOT dir STREQUAL host_dir)
-  if(NOT EXISTS "${host_dir}/CTestTestfile.cmake")
-    say("the host's test build (cmake --preset ${host_preset})")
-    run("host build" ${CMAKE_COMMAND} --preset ${host_preset})
-  endif()
-  run("host build" ${CMAKE_COMMAND} --build "${host_dir}" --parallel ${JOBS})
+  build_host()
   zentob_platform_launch(environment ${name} "${runner}" "${dir}" "${host_dir}")
   set(selection -L e2e)
   if(left_labels)
