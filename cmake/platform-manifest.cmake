@@ -223,7 +223,7 @@ function(zentob_platform_launch out name runner dir host_dir)
   zentob_platform_executable(executable ${name} "${dir}")
   set(environment "ZENTOB_EXECUTABLE=${executable}")
   if(runner MATCHES "^qemu-")
-    find_program(qemu ${runner} NO_CACHE REQUIRED)
+    find_program(qemu ${runner} NO_CACHE)
     list(APPEND environment "ZENTOB_LAUNCHER=${host_dir}/tests/harness/zentob_qemu_launcher" "ZENTOB_QEMU=${qemu}"
       "ZENTOB_LAUNCHER_ENVIRONMENT=ZENTOB_QEMU")
   elseif(runner MATCHES "/wine")

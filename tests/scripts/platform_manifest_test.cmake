@@ -70,6 +70,10 @@ expect("a Windows row's tests run its exe behind its Wine loader, with the prefi
 zentob_platform_launch(environment wasm32-wasi scripts/wasi-launcher.mjs /b /h)
 expect("the WASI row's module runs behind the project's launcher"
   "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.wasm;ZENTOB_LAUNCHER=${SOURCE_DIR}/scripts/wasi-launcher.mjs\"")
+zentob_platform_launch(environment arm64 qemu-aarch64 /b /h)
+list(FILTER environment EXCLUDE REGEX "^ZENTOB_QEMU=/.*/qemu-aarch64$")
+expect("an arm64 row's tests run its executable under qemu-aarch64, behind the launcher that orders the environment"
+  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob;ZENTOB_LAUNCHER=/h/tests/harness/zentob_qemu_launcher;ZENTOB_LAUNCHER_ENVIRONMENT=ZENTOB_QEMU\"")
 zentob_platform_launch(environment i386 "" /b /h)
 expect("i386 run natively needs no launcher" "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob\"")
 zentob_platform_names(shipped ships)
