@@ -105,6 +105,13 @@ function(build_host)
   set(failed "${failed}" PARENT_SCOPE)
 endfunction()
 
+if(NOT runner STREQUAL "")
+  zentob_platform_get(leave_out ${name} LEAVE_OUT)
+  foreach(entry IN LISTS leave_out)
+    message(NOTICE "left out under ${runner}: ${entry}")
+  endforeach()
+endif()
+
 # 1. The build.
 file(MAKE_DIRECTORY "${dir}")
 file(REMOVE "${dir}/platform-check.verdict")
