@@ -47,7 +47,7 @@ packages_of() {
     web) echo chromium nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db ;;
     reproducible) echo git diffoscope-minimal ;;
-    *) "$here/platforms.sh" names | grep -qx -- "$1" || return 1
+    *) grep -qx -- "$1" <<< "$("$here/platforms.sh" names)" || return 1
       "$here/platforms.sh" packages "$1" ;;
   esac
 }

@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--arch x86_64|i686] [--no-run]" >&2; exit 2 ;;
   esac
 done
-scripts/platforms.sh names windows | grep -qx "windows-$arch" ||
+grep -qx "windows-$arch" <<< "$(scripts/platforms.sh names windows)" ||
   { echo "windows-package: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
 folder=$(scripts/platforms.sh field "windows-$arch" BUILD_DIR) loader=$(scripts/platforms.sh field "windows-$arch" RUNNER)
 scripts/install-deps.sh windows
