@@ -55,11 +55,25 @@ function(say text)
   message(NOTICE "\n== ${name}: ${text}")
 endfunction()
 
+# now(OUT): the time in seconds; string(TIMESTAMP) would give
+# SOURCE_DATE_EPOCH instead, which the release sets for its builds.
+function(now out)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+    unset(ENV{SOURCE_DATE_EPOCH})
+    string(TIMESTAMP seconds "%s")
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+  else()
+    string(TIMESTAMP seconds "%s")
+  endif()
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
 # run(STEP COMMAND...): runs a step with its output shown, records its outcome.
 function(run step)
-  string(TIMESTAMP started "%s")
+  now(started)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${root}" RESULT_VARIABLE result)
-  string(TIMESTAMP ended "%s")
+  now(ended)
   math(EXPR seconds "${ended} - ${started}")
   if(result EQUAL 0)
     list(APPEND summary "${step}: passed (${seconds} s)")
