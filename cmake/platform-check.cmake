@@ -130,7 +130,9 @@ endif()
 
 # 1. The build.
 file(MAKE_DIRECTORY "${dir}")
-file(REMOVE "${dir}/platform-check.verdict")
+if(NOT STEPS STREQUAL "build")
+  file(REMOVE "${dir}/platform-check.verdict")
+endif()
 if(dir STREQUAL host_dir)
   build_host()
 elseif(row_PRESET)
