@@ -202,17 +202,9 @@ endif()
 # 3. The host's end-to-end tests against this platform's executable.
 if(NOT dir STREQUAL host_dir)
   build_host()
-  zentob_platform_launch(environment ${name} "${runner}" "${dir}" "${host_dir}")
-  set(selection -L e2e)
-  if(left_labels)
-    list(APPEND selection -LE "${left_labels}")
-  endif()
-  if(left_tests)
-    list(APPEND selection -E "${left_tests}")
-  endif()
-  say("ctest -L e2e in the host's build against ${name}: ${environment}")
-  run("end-to-end" ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_CTEST_COMMAND} --test-dir "${host_dir}"
-    -j ${JOBS} --timeout 900 --output-on-failure --no-tests=error ${selection})
+  zentob_platform_end_to_end(command ${name} "${runner}" "${dir}" "${host_dir}" ${JOBS})
+  say("ctest -L e2e in the host's build against ${name}: ${command}")
+  run("end-to-end" ${command})
 endif()
 
 # 4. What ctest cannot check.

@@ -236,6 +236,24 @@ function(zentob_platform_launch out name runner dir host_dir)
   set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
+# zentob_platform_end_to_end(OUT NAME RUNNER BUILD_DIR HOST_BUILD_DIR JOBS): the
+# command that runs the host build's end-to-end tests against the row's
+# executable, under the variables of zentob_platform_launch, leaving out what
+# the row leaves out under RUNNER.
+function(zentob_platform_end_to_end out name runner dir host_dir jobs)
+  zentob_platform_launch(environment ${name} "${runner}" "${dir}" "${host_dir}")
+  zentob_platform_leave_out(labels tests ${name} "${runner}")
+  set(command ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_CTEST_COMMAND} --test-dir "${host_dir}" -j ${jobs}
+    --timeout 900 --output-on-failure --no-tests=error -L e2e)
+  if(labels)
+    list(APPEND command -LE "${labels}")
+  endif()
+  if(tests)
+    list(APPEND command -E "${tests}")
+  endif()
+  set(${out} "${command}" PARENT_SCOPE)
+endfunction()
+
 if(NOT ZENTOB_PLATFORM_ROWS)
   set(ZENTOB_PLATFORM_ROWS "${CMAKE_CURRENT_LIST_DIR}/platforms.cmake")
 endif()

@@ -76,6 +76,17 @@ expect("an arm64 row's tests run its executable under qemu-aarch64, behind the l
   "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob;ZENTOB_LAUNCHER=/h/tests/harness/zentob_qemu_launcher;ZENTOB_LAUNCHER_ENVIRONMENT=ZENTOB_QEMU\"")
 zentob_platform_launch(environment i386 "" /b /h)
 expect("i386 run natively needs no launcher" "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob\"")
+zentob_platform_end_to_end(command wasm32-wasi scripts/wasi-launcher.mjs /b /h 3)
+list(FIND command "ZENTOB_EXECUTABLE=/b/zentob.wasm" executable_at)
+list(FIND command "-L" label_at)
+list(GET command 0 1 2 start)
+list(GET command -2 exclusion)
+list(GET command -1 excluded)
+expect("the WASI row's end-to-end tests run under its variables"
+  "\"${start}\" STREQUAL \"${CMAKE_COMMAND};-E;env\" AND ${executable_at} EQUAL 3")
+expect("the WASI row's end-to-end tests are those labelled e2e" "${label_at} GREATER ${executable_at}")
+expect("the WASI row's end-to-end run leaves out its six tests"
+  "\"${exclusion}\" STREQUAL \"-E\" AND \"${excluded}\" MATCHES \"^Ends[.]StandardOutput.*[|].*InterruptWhileTheIntegerIsBeingTyped$\"")
 zentob_platform_names(shipped ships)
 foreach(name IN LISTS shipped)
   zentob_platform_get(ci ${name} CI)
