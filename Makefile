@@ -13,16 +13,16 @@
 #   make bench         benchmarks of the release build
 #   make fuzz          each fuzz target for a bounded time (FUZZ_SECONDS, default 60)
 #   make valgrind      every session of the session test under valgrind
-#   make cross-test    every Debian architecture and riscv64 under qemu, against the native build
+#   make cross-test    every Linux row of cmake/platforms.cmake under qemu: the same ctest run for each
 #   make cross-test ARCHES="armhf i386"   the same for some of them
 #   make windows       build/windows/zentob.exe with MinGW-w64
 #   make windows ARCH=i686   build/windows-i686/zentob.exe, for 32-bit Windows
-#   make windows-test  both Windows executables under Wine: the cross-test comparisons and the unit tests
+#   make windows-test  both Windows executables under Wine: the same ctest run, and the console in tmux
 #   make windows-package  build/windows/zentob-windows.zip: the program, its message file, its manual
 #   make windows-msi   build/windows/zentob-windows.msi: the installer (wixl), from the zip (ARCH=i686 for 32-bit)
 #   make windows-msi-test  that installer installed, run from the PATH and uninstalled under Wine
 #   make wasm          build/wasm/zentob.wasm for WASI with clang-14
-#   make wasm-test     the same byte-for-byte comparisons as cross-test, under Node's WASI
+#   make wasm-test     the same ctest run under Node's WASI, and the launcher's own tests
 #   make npm-package   build/npm/zentob-VERSION.tgz: the npm package (npm pack), the module under Node
 #   make npm-test      that package installed into a fresh prefix, checked as wasm-test checks the module
 #   make web           build/web: the page that runs zentob in a browser tab
@@ -34,7 +34,6 @@ WEB_PORT ?= 8018
 PREFIX ?= /usr/local
 TEST_PRESET := $(if $(filter clang,$(COMPILER)),test-clang,test)
 ARCH ?= x86_64
-WINDOWS_DIR := build/windows$(if $(filter i686,$(ARCH)),-i686)
 
 .PHONY: all release reproducible-check run test deps install package bench fuzz valgrind cross-test windows windows-test windows-package windows-msi windows-msi-test wasm wasm-test npm-package npm-test web web-serve web-package web-test clean
 
@@ -84,19 +83,19 @@ valgrind:
 	@./scripts/install-deps.sh valgrind test
 	./scripts/valgrind.sh
 
+# The platform checks: the rows of cmake/platforms.cmake (scripts/platform-test.sh).
 cross-test:
-	@./scripts/install-deps.sh cross
-	./scripts/cross-test.sh $(ARCHES)
+	@./scripts/install-deps.sh test cross $(or $(ARCHES),linux-cross)
+	./scripts/platform-test.sh $(or $(ARCHES),$$(scripts/platforms.sh names linux-cross))
 
 windows:
 	@./scripts/install-deps.sh windows
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja $(if $(wildcard $(WINDOWS_DIR)/CMakeCache.txt),,--toolchain cmake/toolchains/$(ARCH)-w64-mingw32.cmake) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(WINDOWS_DIR)
+	cmake -DZENTOB_PLATFORM=windows-$(ARCH) -DSTEPS=build -P cmake/platform-check.cmake
 
 # Builds both executables itself, with their unit tests.
 windows-test:
 	@./scripts/install-deps.sh windows test
-	./scripts/windows-test.sh
+	./scripts/platform-test.sh $$(scripts/platforms.sh names windows)
 
 windows-package: windows all
 	./scripts/windows-package.sh --arch $(ARCH)
@@ -114,7 +113,8 @@ wasm:
 	cmake --build --preset wasm
 
 wasm-test: wasm
-	./scripts/wasm-test.sh
+	@./scripts/install-deps.sh test
+	./scripts/platform-test.sh $$(scripts/platforms.sh names wasi)
 
 npm-package: wasm all
 	./scripts/npm-package.sh

@@ -6,8 +6,8 @@
 #
 # zentob-VERSION-linux-ARCH.tar.gz holds one folder, zentob-VERSION-linux-ARCH/,
 # with the static executable (position-independent where the C library allows,
-# cmake/hardening.cmake and static_pie_arches in architectures.sh), its manual page, the message file, README.md and
-# LICENSE. The executable reads the message file beside it when no variable
+# cmake/hardening.cmake and the row's STATIC_PIE in cmake/platforms.cmake), its
+# manual page, the message file, README.md and LICENSE. The executable reads the message file beside it when no variable
 # names one and /vexlon.err is absent (ZENTOB_FALLBACK_MESSAGE_FILE). ARCH is a
 # Debian architecture, built by Debian's cross compiler when not the host's.
 # The archive is reproducible: sorted members, owner root, modes 755 and 644,
@@ -27,8 +27,7 @@ arch=${1:?usage: build-tarball.sh ARCH OUTPUT_DIR [--no-check]}
 output_dir=${2:?usage: build-tarball.sh ARCH OUTPUT_DIR [--no-check]}
 check=1
 [ "${3:-}" = --no-check ] && check=0
-# shellcheck source=scripts/architectures.sh
-. scripts/architectures.sh
+field() { scripts/platforms.sh field "$arch" "$1"; }
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l debian/changelog -STimestamp)}
 version=$(head -1 VERSION)
 name=zentob-$version-linux-$arch
@@ -40,9 +39,8 @@ output_dir=$(cd "$output_dir" && pwd)
 build=build/tarball/$arch
 cross=()
 if [ "$arch" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
-  [ -n "${triple[$arch]:-}" ] || { echo "build-tarball: no architecture $arch in scripts/architectures.sh" >&2; exit 1; }
-  cross=(-DCMAKE_SYSTEM_NAME=Linux "-DCMAKE_SYSTEM_PROCESSOR=${processor[$arch]}"
-    "-DCMAKE_CXX_COMPILER=${triple[$arch]}-g++-12")
+  cross=(-DCMAKE_SYSTEM_NAME=Linux "-DCMAKE_SYSTEM_PROCESSOR=$(field PROCESSOR)"
+    "-DCMAKE_CXX_COMPILER=$(field TRIPLE)-g++-12")
 fi
 mkdir -p "$build"
 if ! { cmake --preset release -B "$build" "${cross[@]}" -DZENTOB_FALLBACK_MESSAGE_FILE=vexlon.err \
@@ -66,7 +64,7 @@ tarball=$output_dir/$name.tar.gz
 
 if [ $check -eq 1 ]; then
   pie=(--static-without-pie)
-  for static_pie_arch in "${static_pie_arches[@]}"; do [ "$arch" = "$static_pie_arch" ] && pie=(); done
+  [ "$(field STATIC_PIE)" = yes ] && pie=()
   scripts/check-hardening.sh "${pie[@]}" "$stage/$name/zentob" "$build" >&2
   expected=$(printf "$name/%s\n" "" LICENSE README.md vexlon.err zentob zentob.1)
   members=$(tar -tzf "$tarball")
@@ -77,11 +75,11 @@ if [ $check -eq 1 ]; then
   if [ -z "${cross[*]}" ] || [ "$arch" = i386 ]; then
     scripts/check-session-digests.sh "/$name/zentob" "$(command -v chroot)" "$root" >&2
     scripts/check-own-message-file.sh "/$name/zentob" "/$name/vexlon.err" "$(command -v chroot)" "$root" >&2
-  elif command -v "qemu-${processor[$arch]}" > /dev/null; then
-    scripts/check-session-digests.sh "$root/$name/zentob" "$(command -v "qemu-${processor[$arch]}")" -L "$root" >&2
-    scripts/check-own-message-file.sh "$root/$name/zentob" "$root/$name/vexlon.err" "$(command -v "qemu-${processor[$arch]}")" -L "$root" >&2
+  elif qemu=$(command -v "$(field RUNNER)"); then
+    scripts/check-session-digests.sh "$root/$name/zentob" "$qemu" -L "$root" >&2
+    scripts/check-own-message-file.sh "$root/$name/zentob" "$root/$name/vexlon.err" "$qemu" -L "$root" >&2
   else
-    echo "build-tarball: no qemu-${processor[$arch]}: the $arch executable is not run" >&2
+    echo "build-tarball: no $(field RUNNER): the $arch executable is not run" >&2
   fi
 fi
 echo "$tarball"

@@ -4,8 +4,8 @@
 #   scripts/check-hardening.sh [--static-without-pie] EXECUTABLE [BUILD_DIR]
 #
 # --static-without-pie: the executable is static on an architecture whose C
-# library cannot link a static position-independent one (architectures.sh,
-# static_pie_arches): it must then be a static executable, and is not asked for
+# library cannot link a static position-independent one (the row's STATIC_PIE
+# in cmake/platforms.cmake): it must then be a static executable, and is not asked for
 # PIE or immediate binding (it has no dynamic section, so nothing to bind).
 #
 # In the executable itself: a position-independent executable (ELF type DYN,

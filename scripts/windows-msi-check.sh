@@ -16,9 +16,7 @@ case ${1:-} in
   "") ;;
   *) echo "usage: $0 [--arch x86_64|i686]" >&2; exit 2 ;;
 esac
-# shellcheck source=scripts/architectures.sh
-. scripts/architectures.sh
-folder=${windows_folder[$arch]:-}
+folder=$(scripts/platforms.sh field "windows-$arch" BUILD_DIR 2>/dev/null) || folder=""
 [ -n "$folder" ] || { echo "windows-msi-check: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
 msi=$root/$folder/zentob-windows.msi native=$root/build/release/zentob
 [ -f "$msi" ] || { echo "windows-msi-check: no $msi (scripts/windows-msi.sh --arch $arch)" >&2; exit 1; }

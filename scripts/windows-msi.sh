@@ -17,9 +17,7 @@ case ${1:-} in
   "") ;;
   *) echo "usage: $0 [--arch x86_64|i686]" >&2; exit 2 ;;
 esac
-# shellcheck source=scripts/architectures.sh
-. scripts/architectures.sh
-folder=${windows_folder[$arch]:-}
+folder=$(scripts/platforms.sh field "windows-$arch" BUILD_DIR 2>/dev/null) || folder=""
 [ -n "$folder" ] || { echo "windows-msi: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
 zip=$folder/zentob-windows.zip
 [ -f "$zip" ] || { echo "windows-msi: no $zip (scripts/windows-package.sh --arch $arch)" >&2; exit 1; }

@@ -23,10 +23,9 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--arch x86_64|i686] [--no-run]" >&2; exit 2 ;;
   esac
 done
-# shellcheck source=scripts/architectures.sh
-. scripts/architectures.sh
-folder=${windows_folder[$arch]:-}
-[ -n "$folder" ] || { echo "windows-package: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
+grep -qx "windows-$arch" <<< "$(scripts/platforms.sh names windows)" ||
+  { echo "windows-package: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
+folder=$(scripts/platforms.sh field "windows-$arch" BUILD_DIR) loader=$(scripts/platforms.sh field "windows-$arch" RUNNER)
 scripts/install-deps.sh windows
 exe=$folder/zentob.exe native=build/release/zentob
 [ -f "$exe" ] || { echo "windows-package: no $exe (make windows ARCH=$arch)" >&2; exit 1; }
@@ -68,7 +67,7 @@ trap 'rm -rf "$elsewhere"; wineserver -k 2>/dev/null || true' EXIT
 unzip -q "$zip" -d "$elsewhere"
 for input in '3\r\n2\r\n0\r\n' '1\r\n'; do
   for build in native windows; do
-    if [ $build = native ]; then run=("$root/$native"); else run=("${windows_loader[$arch]}" zentob.exe); fi
+    if [ $build = native ]; then run=("$root/$native"); else run=("$loader" zentob.exe); fi
     # shellcheck disable=SC2059
     (cd "$elsewhere/zentob" && printf "$input" |
       env "\\vexlon.err=$elsewhere/zentob/vexlon.err" "${run[@]}" > "$elsewhere/$build.out" 2> "$elsewhere/$build.err"

@@ -93,6 +93,17 @@ TEST(MessageFile, VariableNameIgnoresLetterCaseAndTrailingBlanks) {
     EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      found it\r\n");
 }
 
+// The variables are looked at in the environment's order, and the first that
+// names the message file wins; an emulator that hands the environment over in
+// another order (qemu's user mode reverses it) must be undone by its launcher.
+TEST(MessageFile, TheFirstOfTwoVariablesThatNameItWins) {
+    ProcessSpec spec;
+    spec.messageFile = temporaryFile(header + messageRecord("-1 the first."));
+    spec.extraEnvironment = {"\\VEXLON.ERR=" + temporaryFile(header + messageRecord("-1 the second."))};
+    const ProcessResult result = runZentob(spec);
+    EXPECT_EQ(result.err, statementFailure(choiceReadLine, -1) + "      the first\r\n");
+}
+
 TEST(MessageFile, DirectoryOrMissingFileGivesAReportWithoutText) {
     for (const char* path : {"/tmp", "/nonexistent/zentob/vexlon.err"}) {
         ProcessSpec spec;
