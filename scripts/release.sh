@@ -37,7 +37,7 @@ mkdir -p "$dist"
 read -r -d '' -a platforms < <(scripts/platforms.sh names ships) || true
 verdict_of() { echo "$(scripts/platforms.sh field "$1" BUILD_DIR)/platform-check.verdict"; }
 
-scripts/install-deps.sh package test cross windows wasm web reproducible "${platforms[@]}"
+scripts/install-deps.sh package test cross windows wasm web "${platforms[@]}"
 if [ $checks -eq 1 ]; then
   for platform in "${platforms[@]}"; do rm -f "$(verdict_of "$platform")"; done
   say "the platform checks of ${platforms[*]}"
