@@ -66,16 +66,16 @@ zentob_platform_names(windows windows)
 expect("the Windows rows" "\"${windows}\" STREQUAL \"windows-x86_64;windows-i686\"")
 zentob_platform_launch(environment windows-i686 /usr/lib/wine/wine /b /h)
 expect("a Windows row's tests run its exe behind its Wine loader, with the prefix"
-  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.exe;ZENTOB_LAUNCHER=/usr/lib/wine/wine;ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME\"")
+  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.exe;ZENTOB_PLATFORM=windows-i686;ZENTOB_LAUNCHER=/usr/lib/wine/wine;ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME\"")
 zentob_platform_launch(environment wasm32-wasi scripts/wasi-launcher.mjs /b /h)
 expect("the WASI row's module runs behind the project's launcher"
-  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.wasm;ZENTOB_LAUNCHER=${SOURCE_DIR}/scripts/wasi-launcher.mjs\"")
+  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.wasm;ZENTOB_PLATFORM=wasm32-wasi;ZENTOB_LAUNCHER=${SOURCE_DIR}/scripts/wasi-launcher.mjs\"")
 zentob_platform_launch(environment arm64 qemu-aarch64 /b /h)
 list(FILTER environment EXCLUDE REGEX "^ZENTOB_QEMU=/.*/qemu-aarch64$")
 expect("an arm64 row's tests run its executable under qemu-aarch64, behind the launcher that orders the environment"
-  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob;ZENTOB_LAUNCHER=/h/tests/harness/zentob_qemu_launcher;ZENTOB_LAUNCHER_ENVIRONMENT=ZENTOB_QEMU\"")
+  "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob;ZENTOB_PLATFORM=arm64;ZENTOB_LAUNCHER=/h/tests/harness/zentob_qemu_launcher;ZENTOB_LAUNCHER_ENVIRONMENT=ZENTOB_QEMU\"")
 zentob_platform_launch(environment i386 "" /b /h)
-expect("i386 run natively needs no launcher" "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob\"")
+expect("i386 run natively needs no launcher" "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob;ZENTOB_PLATFORM=i386\"")
 zentob_platform_end_to_end(command wasm32-wasi scripts/wasi-launcher.mjs /b /h 3)
 list(FIND command "ZENTOB_EXECUTABLE=/b/zentob.wasm" executable_at)
 list(FIND command "-L" label_at)
@@ -85,8 +85,8 @@ list(GET command -1 excluded)
 expect("the WASI row's end-to-end tests run under its variables"
   "\"${start}\" STREQUAL \"${CMAKE_COMMAND};-E;env\" AND ${executable_at} EQUAL 3")
 expect("the WASI row's end-to-end tests are those labelled e2e" "${label_at} GREATER ${executable_at}")
-expect("the WASI row's end-to-end run leaves out its six tests"
-  "\"${exclusion}\" STREQUAL \"-E\" AND \"${excluded}\" MATCHES \"^Ends[.]StandardOutput.*[|].*InterruptWhileTheIntegerIsBeingTyped$\"")
+expect("the WASI row's end-to-end run leaves out its two tests"
+  "\"${exclusion}\" STREQUAL \"-E\" AND \"${excluded}\" STREQUAL \"Ends.StandardOutputThatRefusesEveryWriteFailsTheFirstRecord|Dialogue.InputFromDevNullOrClosedIsTheEndOfInput\"")
 zentob_platform_names(shipped ships)
 foreach(name IN LISTS shipped)
   zentob_platform_get(ci ${name} CI)
