@@ -17,3 +17,7 @@ endforeach()
 # operator+(const char*, std::string&&) that cannot happen (GCC bug 105329);
 # the tests' own code is checked by every other build.
 add_compile_options(-Wno-restrict)
+# The same compiler, with the arithmetic's wide shifts inlined into a test that
+# walks every target (decimal_digits_test), sees a limb index below zero behind
+# the comparison that rules it out; the code is checked by every other build.
+add_compile_options(-Wno-array-bounds)
