@@ -11,7 +11,10 @@ namespace zentob::support {
 namespace {
 
 // Settled once by start-up; until then, and for a failure before it, the default.
+// Whether a variable named it is kept beside it: a value may be the default's
+// very text, even at the default's address where the linker merges strings.
 const char* settledPath = defaultMessageFilePath;
+bool settledByVariable = false;
 const char* fallbackPath = "";
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -29,10 +32,9 @@ bool namesMatch(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
-const char* findMessageFilePath(const char* const* environment) {
-    if (environment == nullptr) return defaultMessageFilePath;
+// The value of the variable that names the message file, or null where none does.
+const char* variableValue(const char* const* environment) {
+    if (environment == nullptr) return nullptr;
     for (const char* const* entry = environment; *entry != nullptr; ++entry) {
         const char* equals = std::strchr(*entry, '=');
         if (equals == nullptr) continue;
@@ -43,14 +45,25 @@ const char* findMessageFilePath(const char* const* environment) {
         while (*value == ' ') ++value;
         return value;
     }
-    return defaultMessageFilePath;
+    return nullptr;
 }
 
-void settleMessageFilePath(const char* const* environment) { settledPath = findMessageFilePath(environment); }
+}  // namespace
+
+const char* findMessageFilePath(const char* const* environment) {
+    const char* value = variableValue(environment);
+    return value != nullptr ? value : defaultMessageFilePath;
+}
+
+void settleMessageFilePath(const char* const* environment) {
+    const char* value = variableValue(environment);
+    settledByVariable = value != nullptr;
+    settledPath = settledByVariable ? value : defaultMessageFilePath;
+}
 
 const char* messageFilePath() { return settledPath; }
 
-bool messageFilePathIsDefault() { return settledPath == defaultMessageFilePath; }
+bool messageFilePathIsDefault() { return !settledByVariable; }
 
 void setFallbackMessageFile(const char* path) { fallbackPath = path; }
 
