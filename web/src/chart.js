@@ -16,6 +16,7 @@ export class ErrorChart {
 
   clear() {
     this.points = [];
+    this.convergents = 0;
     this.marker = new ConvergentMarker();
     this.scheduleDraw();
   }
@@ -26,17 +27,21 @@ export class ErrorChart {
   }
 
   addRow({ denominator, error }) {
+    const convergent = this.marker.isConvergent(denominator, error);
+    // Counted as they come: a count over all the points at every row made a
+    // table's drawing quadratic in its rows.
+    if (convergent) this.convergents += 1;
     this.points.push({
       x: Math.log10(Math.abs(denominator)),
       y: error === 0 ? -Infinity : Math.log10(Math.abs(error)),
-      convergent: this.marker.isConvergent(denominator, error),
+      convergent,
     });
     this.scheduleDraw();
   }
 
   // What a test reads: the points drawn and how many are convergents.
   summary() {
-    return { points: this.points.length, convergents: this.points.filter((p) => p.convergent).length };
+    return { points: this.points.length, convergents: this.convergents };
   }
 
   scheduleDraw() {
