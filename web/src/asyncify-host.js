@@ -185,6 +185,7 @@ export function startAsyncifyHost({ module, args, env, files, onOutput, onWaitin
       handOver();
     }
   };
-  const finished = run().then((code) => ({ code, programMilliseconds }));
+  // Started once the caller holds the input, which its callbacks may use.
+  const finished = Promise.resolve().then(run).then((code) => ({ code, programMilliseconds }));
   return { input, finished };
 }
