@@ -76,7 +76,7 @@ export function startAsyncifyHost({ module, args, env, files, onOutput, onWaitin
       handedOver += taken.length;
       onOutput(taken, () => {
         drawn += taken.length;
-        if (handedOver - drawn <= outputWindow) input.ring();
+        if (undrawn() <= outputWindow) input.ring();
       });
     }
   };
@@ -132,7 +132,8 @@ export function startAsyncifyHost({ module, args, env, files, onOutput, onWaitin
 
   let sliceStart = 0;
   let writesSinceClockLook = 0;
-  const undrawn = () => handedOver - drawn;
+  // Written and not drawn yet, what is still gathered included.
+  const undrawn = () => handedOver + gather.size - drawn;
   wasiImports.fd_write = (...a) => {
     if (resuming()) {
       if (input.takeBreak()) host.consoleBreak();

@@ -1,8 +1,9 @@
 // The page in a real browser (make web-test): Debian's chromium, headless,
 // driven through puppeteer-core, reading xterm's buffer and the page's record
 // of the program's output, against the native build on a terminal and on a
-// pipe. Both hosts: the worker on a cross-origin isolated page, JSPI (or, in a
-// browser without it, the page's plain words) on a page without isolation.
+// pipe. Every way the page is opened: from its own server (make web-serve),
+// from a plain static server, and as a file: the folder's index.html and the
+// self-contained zentob.html.
 // Screenshots go to build/web-test/; the last line is "N passed, N failed".
 //
 //   node web/tools/browser-test.mjs   (from the repository, after make web and make)
@@ -13,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { launchChromium } from './chromium.mjs';
 import { serve } from './static-server.mjs';
 import { needsMessage } from '../src/host-choice.js';
+import { pathToFileURL } from 'node:url';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const native = `${root}build/release/zentob`;
@@ -107,7 +109,13 @@ const terminalLines = (page) => page.evaluate(() => {
   return lines.map((l) => l.trimEnd());
 });
 const pageOutput = (page) => page.evaluate(() => {
-  const text = (pieces) => pieces.map((b) => String.fromCharCode(...b)).join('');
+  // In pieces of 8 KB: a flush can be longer than a call's arguments may be.
+  const bytesText = (b) => {
+    let t = '';
+    for (let i = 0; i < b.length; i += 8192) t += String.fromCharCode(...b.subarray(i, i + 8192));
+    return t;
+  };
+  const text = (pieces) => pieces.map(bytesText).join('');
   return { stdout: text(window.zentobPage.stdout), stderr: text(window.zentobPage.stderr) };
 });
 const waitFor = (page, predicate, argument, timeout = 30000) =>
@@ -178,15 +186,15 @@ async function hostChecks(browser, url, host) {
   await page.setViewport({ width: 1280, height: 800 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  // What the page's Content-Security-Policy refused, if anything.
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
   await page.goto(url);
   await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
   const first = await pageState(page);
-  if (host === 'jspi' && first.host === 'none') {
-    await plainWordsCheck(page);
-    await page.close();
-    return;
-  }
-  await check(`${host}: the page chose its host`, () => expectEqual(first.host, host, 'host'));
+  await check(`${host}: the page runs the program on its own thread`, () => expectEqual(first.host, 'asyncify', 'host'));
   await check(`${host}: the first screen is the native program's on a terminal`, async () => {
     await shoot(page, `${host}-first-screen`);
     expectEqual(trimBlankEnd(await terminalLines(page)), nativeFirstScreen, 'screen');
@@ -218,26 +226,45 @@ async function hostChecks(browser, url, host) {
   });
   await breakChecks(page, host, 1);
   await sweepCheck(page, host, 2);
-  if (host === 'worker') {
-    await check('worker: Ctrl-C in the middle of a table gives the break message, 254 and a prefix of the native output', async () => {
-      await page.keyboard.press('Enter');
-      await waitForLine(page, 3);
-      await page.evaluate((text) => window.zentobPage.terminal.paste(text), sweepInput);
-      await waitFor(page, () => window.zentobPage.stdoutLength > 300000);
-      await pressControl(page, 'KeyC');
-      await waitForEnd(page, 60000);
-      const { exitCode } = await pageState(page);
-      const { stdout, stderr } = await pageOutput(page);
-      await shoot(page, 'worker-break-in-table');
-      expectEqual(exitCode, 254, 'exit code');
-      expectEqual(stderr.slice(-breakMessage.length), breakMessage, 'the end of standard error');
-      const before = stdout.slice(0, -2);
-      expect(stdout.endsWith('\r\n') && nativeSweep.startsWith(before), 'standard output is not a native prefix and the owed CR LF');
-      expect(before.length < nativeSweep.length / 2, `the sweep was not broken: ${before.length} bytes`);
-      const lastTable = before.slice(before.lastIndexOf('Numerator Denominator'));
-      expect(!lastTable.includes(prompt) && rowPattern.test(lastTable.split('\r\n').at(-1)), 'not inside a table');
+  await check(`${host}: Ctrl-C in the middle of a table breaks within 100 ms; the screen ends in its last row, ^C on a line of its own, the message`, async () => {
+    await page.keyboard.press('Enter');
+    await waitForLine(page, 3);
+    await page.evaluate((text) => window.zentobPage.terminal.paste(text), sweepInput);
+    await waitFor(page, () => window.zentobPage.stdoutLength > 300000);
+    // From the key's event to the exit code shown, by the page's own clock.
+    await page.evaluate(() => {
+      window.breakKeyAt = null;
+      window.addEventListener('keydown', (e) => {
+        if (e.key !== 'c' || !e.ctrlKey) return;
+        window.breakKeyAt = performance.now();
+        window.breakKeyOutput = window.zentobPage.stdoutLength;
+      }, { capture: true });
+      window.breakEndedAt = new Promise((resolve) => {
+        const look = () => (window.zentobPage.state === 'ended' ? resolve(performance.now()) : requestAnimationFrame(look));
+        look();
+      });
     });
-  }
+    await pressControl(page, 'KeyC');
+    await waitForEnd(page, 60000);
+    const milliseconds = await page.evaluate(async () => (await window.breakEndedAt) - window.breakKeyAt);
+    const atKey = await page.evaluate(() => window.breakKeyOutput);
+    const { exitCode } = await pageState(page);
+    const { stdout, stderr } = await pageOutput(page);
+    await shoot(page, `${host}-break-in-table`);
+    expectEqual(exitCode, 254, 'exit code');
+    expectEqual(stderr.slice(-breakMessage.length), breakMessage, 'the end of standard error');
+    const before = stdout.slice(0, -2);
+    expect(stdout.endsWith('\r\n') && nativeSweep.startsWith(before), 'standard output is not a native prefix and the owed CR LF');
+    expect(before.length < nativeSweep.length / 2, `the sweep was not broken: ${before.length} bytes`);
+    expect(before.length - atKey < 100000, `${before.length - atKey} bytes shown after the key`);
+    const lastTable = before.slice(before.lastIndexOf('Numerator Denominator'));
+    expect(!lastTable.includes(prompt) && before.endsWith('\r\n') && rowPattern.test(lastTable.split('\r\n').at(-2)), 'not at the end of a row of a table');
+    // As the native program's terminal shows it, the page's notice after it.
+    const lines = trimBlankEnd(await terminalLines(page)).slice(-5);
+    expect(rowPattern.test(lines[0]) && lines[1] === '^C' && lines[2] === 'Execution terminated because of CTRL-BREAK' &&
+      lines[3] === '' && lines[4].startsWith('[zentob ended with exit code 254'), `the screen's last lines: ${JSON.stringify(lines)}`);
+    expect(milliseconds <= 100, `the break took ${milliseconds.toFixed(0)} ms`);
+  });
   await check(`${host}: Ctrl-D at the prompt is the end of input, reported as natively`, async () => {
     const { runs } = await pageState(page);
     await page.keyboard.press('Enter');
@@ -248,24 +275,27 @@ async function hostChecks(browser, url, host) {
     const native = runNative('');
     expectEqual({ ...(await pageOutput(page)), code: exitCode }, native, 'standard output, error and exit code');
   });
-  await check(`${host}: no script errors`, () => expectEqual(errors, [], 'page errors'));
+  await check(`${host}: no script errors, nothing refused by the page's policy`, async () => {
+    expectEqual(errors, [], 'page errors');
+    expectEqual(await page.evaluate(() => window.policyViolations), [], 'policy violations');
+  });
   await page.close();
 }
 
 async function plainWordsCheck(page) {
-  await check('without isolation or JSPI the page says in plain words what it needs', async () => {
+  await check('without WebAssembly the page says in plain words what it needs', async () => {
     await shoot(page, 'none-plain-words');
     const text = await page.$eval('#status', (e) => e.textContent);
     expectEqual(text, needsMessage, 'status');
-    expect((await terminalLines(page)).join(' ').includes('Cross-Origin-Opener-Policy'), 'terminal');
+    expect((await terminalLines(page)).join(' ').includes('needs WebAssembly'), 'terminal');
   });
 }
 
-// Chromium has JSPI and no switch that takes it away: the page is shown a
-// WebAssembly without it, before any of its scripts runs.
-async function withoutJspiCheck(browser, url) {
+// A browser without WebAssembly (or with it turned off): the page is shown
+// none, before any of its scripts runs.
+async function withoutWebAssemblyCheck(browser, url) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   await page.goto(url);
   await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
   await plainWordsCheck(page);
@@ -294,17 +324,19 @@ async function messageFileChecks(browser, url) {
   }
 }
 
-const isolated = await serve(`${root}build/web`, { isolated: true });
-const plain = await serve(`${root}build/web`, { isolated: false });
+const served = await serve(`${root}build/web`);
+const plain = await serve(`${root}build/web`, { plain: true });
 const { browser, close } = await launchChromium();
 try {
-  await hostChecks(browser, isolated.url, 'worker');
-  await messageFileChecks(browser, isolated.url);
-  await hostChecks(browser, plain.url, 'jspi');
-  await withoutJspiCheck(browser, plain.url);
+  await hostChecks(browser, served.url, 'served');
+  await messageFileChecks(browser, served.url);
+  await hostChecks(browser, plain.url, 'plain-server');
+  await hostChecks(browser, pathToFileURL(`${root}build/web/index.html`).href, 'file-index');
+  await hostChecks(browser, pathToFileURL(`${root}build/web/zentob.html`).href, 'file-zentob.html');
+  await withoutWebAssemblyCheck(browser, served.url);
 } finally {
   await close();
-  isolated.server.close();
+  served.server.close();
   plain.server.close();
 }
 console.log(`${passed} passed, ${failed} failed`);

@@ -30,9 +30,9 @@ export const pageHeaders = {
 export function chooseEncoding(acceptEncoding, available) {
   const accepted = new Map();
   for (const part of (acceptEncoding ?? '').split(',')) {
-    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    const [name, ...parameters] = part.split(';').map((p) => p.trim().toLowerCase());
     if (name === '') continue;
-    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    const q = parameters.find((p) => p.startsWith('q='));
     accepted.set(name, q === undefined ? 1 : Number(q.slice(2)));
   }
   const acceptable = (name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0;
