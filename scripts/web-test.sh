@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make web-test: the page's JavaScript modules under Node's test runner (the
 # WASI host running the real module against the native build among them),
-# then the assembled page in headless Chromium against the native build
+# then the assembled page in headless Chromium against the native build,
+# opened from its server, a plain static server and as a file
 # (web/tools/browser-test.mjs). Needs make web and make first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
