@@ -19,7 +19,7 @@ execFileSync(process.execPath, [join(repository, 'web/tools/assemble.mjs'),
   process.env.ZENTOB_WASM ?? join(repository, 'build/wasm/zentob.wasm'), join(repository, 'share/vexlon.err'), output]);
 process.on('exit', () => rmSync(work, { recursive: true, force: true }));
 const text = (name) => readFileSync(join(output, name), 'utf8');
-const files = ['index.html', 'page.css', 'vendor/xterm.css', 'zentob.js', 'zentob.wasm', 'vexlon.err',
+const files = ['index.html', 'boot.js', 'page.css', 'vendor/xterm.css', 'zentob.js', 'zentob.wasm', 'vexlon.err',
   'zentob-program.js', 'zentob.html', 'LICENSE', 'vendor/xterm.LICENSE', 'vendor/addon-fit.LICENSE'];
 
 test('the assembled page names the version of VERSION', () => {
@@ -42,7 +42,7 @@ test('every file is there, with a .gz and a .br of the same bytes beside it', ()
 
 test('the page runs classic scripts of its own only, and its module is the suspendable one', () => {
   const page = text('index.html');
-  assert.deepEqual([...page.matchAll(/<script\b[^>]*>/g)].map((m) => m[0]), ['<script src="zentob.js" defer>']);
+  assert.deepEqual([...page.matchAll(/<script\b[^>]*>/g)].map((m) => m[0]), ['<script src="boot.js">', '<script src="zentob.js" defer>']);
   assert.doesNotMatch(page, /type="module"|modulepreload|https?:/);
   assert.equal(isSuspendable(new WebAssembly.Module(readFileSync(join(output, 'zentob.wasm')))), true);
   // The script for a page opened as a file holds the same two files.
@@ -52,17 +52,18 @@ test('the page runs classic scripts of its own only, and its module is the suspe
   assert.deepEqual(Buffer.from(scope.zentobProgramFiles['vexlon.err'], 'base64'), readFileSync(join(repository, 'share/vexlon.err')));
 });
 
-test('zentob.html holds everything, allows its one script by hash, and is at most 300 KB gzipped', () => {
+test('zentob.html holds everything, allows its scripts by hash, and is at most 300 KB gzipped', () => {
   const page = text('zentob.html');
   const fetching = [...page.matchAll(/<(?:link|script|img)\b[^>]*\b(?:href|src)=[^>]*>/g)].map((m) => m[0]).filter((tag) => !tag.includes('href="data:'));
   assert.deepEqual(fetching, [], 'elements that fetch a file');
   const scripts = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
-  assert.equal(scripts.length, 1);
+  assert.equal(scripts.length, 2);
   const policy = page.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
   assert.notEqual(policy, null);
-  assert.equal(policy[1], metaPolicy(scripts[0]));
-  const hash = createHash('sha256').update(scripts[0], 'utf8').digest('base64');
-  assert.ok(policy[1].includes(`script-src 'sha256-${hash}' 'wasm-unsafe-eval';`), policy[1]);
-  assert.match(scripts[0], /^self\.zentobProgramFiles=/);
+  assert.equal(policy[1], metaPolicy(...scripts));
+  const [boot, code] = scripts.map((script) => createHash('sha256').update(script, 'utf8').digest('base64'));
+  assert.ok(policy[1].includes(`script-src 'sha256-${boot}' 'sha256-${code}' 'wasm-unsafe-eval';`), policy[1]);
+  assert.equal(scripts[0], text('boot.js'));
+  assert.match(scripts[1], /^self\.zentobProgramFiles=/);
   assert.ok(gzipSync(Buffer.from(page), { level: 9 }).length <= 300 * 1024);
 });

@@ -5,7 +5,7 @@
 // npm ci first, into the classic script zentob.js) and binaryen's wasm-opt
 // (the page's copy of the module, transformed so that the page's host can
 // suspend it: asyncify-host.js). The folder holds:
-//   index.html, page.css, vendor/xterm.css, zentob.js   the page
+//   index.html, page.css, vendor/xterm.css, boot.js, zentob.js   the page
 //   zentob.wasm, vexlon.err                               the program and its message file
 //   zentob-program.js   the same two files in a classic script, for a page opened as a file
 //   zentob.html         all of it in one file, with its own Content-Security-Policy
@@ -48,6 +48,7 @@ const version = readFileSync(join(repository, 'VERSION'), 'utf8').split('\n')[0]
 writeFileSync(join(output, 'index.html'),
   readFileSync(join(web, 'src', 'index.html'), 'utf8').replaceAll('@ZENTOB_VERSION@', version));
 copyFileSync(join(web, 'src', 'page.css'), join(output, 'page.css'));
+copyFileSync(join(web, 'src', 'boot.js'), join(output, 'boot.js'));
 copyFileSync(join(xterm, 'xterm', 'css', 'xterm.css'), join(output, 'vendor', 'xterm.css'));
 copyFileSync(join(repository, 'LICENSE'), join(output, 'LICENSE'));
 copyFileSync(join(xterm, 'xterm', 'LICENSE'), join(output, 'vendor', 'xterm.LICENSE'));

@@ -9,12 +9,12 @@
 //   node web/tools/browser-test.mjs   (from the repository, after make web and make)
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
 import { serve } from './static-server.mjs';
 import { needsMessage } from '../src/host-choice.js';
-import { pathToFileURL } from 'node:url';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const native = `${root}build/release/zentob`;
@@ -302,6 +302,34 @@ async function withoutWebAssemblyCheck(browser, url) {
   await page.close();
 }
 
+// A folder whose zentob.js is missing, or cannot run here: the status line
+// says so in plain words within a second, not "Loading" for ever.
+async function brokenScriptChecks(browser) {
+  const folder = mkdtempSync(`${tmpdir()}/zentob-broken-`);
+  try {
+    for (const [name, script, words] of [
+      ['missing', null, 'could not load its script zentob.js'],
+      ['that cannot run here', 'let x = ;\n', 'cannot run in this browser'],
+    ]) {
+      cpSync(`${root}build/web`, folder, { recursive: true });
+      rmSync(`${folder}/zentob.js`);
+      if (script !== null) writeFileSync(`${folder}/zentob.js`, script);
+      await check(`a page whose script is ${name} says so within a second`, async () => {
+        const page = await browser.newPage();
+        await page.goto(pathToFileURL(`${folder}/index.html`).href);
+        const started = Date.now();
+        await waitFor(page, () => document.getElementById('status').dataset.state === 'unsupported', undefined, 5000);
+        const text = await page.$eval('#status', (e) => e.textContent);
+        expect(Date.now() - started < 1000, `${Date.now() - started} ms`);
+        expect(text.includes(words), text);
+        await page.close();
+      });
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function messageFileChecks(browser, url) {
   const input = '3\r\n-4\r\n0\r\n';
   for (const [name, query, env] of [
@@ -334,6 +362,7 @@ try {
   await hostChecks(browser, pathToFileURL(`${root}build/web/index.html`).href, 'file-index');
   await hostChecks(browser, pathToFileURL(`${root}build/web/zentob.html`).href, 'file-zentob.html');
   await withoutWebAssemblyCheck(browser, served.url);
+  await brokenScriptChecks(browser);
 } finally {
   await close();
   served.server.close();
