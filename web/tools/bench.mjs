@@ -8,12 +8,17 @@
 //      again (every answer should be 304 Not Modified);
 //   3. the sweep of scripts/every-choice-session.sh pasted into the page:
 //      its screen time, from the paste to the exit drawn, and the program's
-//      own time (programMilliseconds: its slices, its waits left out).
+//      own time (programMilliseconds: its slices, its waits left out);
+//   4. Lighthouse's scores (web/node_modules, lighthouse 12), desktop and
+//      mobile, with the same Chromium.
 // Prints each run and the medians.
 //   node web/tools/bench.mjs [LOADS] [SWEEPS]
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { launchChromium } from './chromium.mjs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { chromiumArguments, chromiumPath, launchChromium } from './chromium.mjs';
 import { serve } from './static-server.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -92,6 +97,18 @@ try {
   }
   summary('sweep, screen time', 'ms', screen);
   summary('sweep, program time', 'ms', program);
+  await close();
+  const reports = mkdtempSync(`${tmpdir()}/zentob-lighthouse-`);
+  for (const form of ['desktop', 'mobile']) {
+    const report = `${reports}/${form}.json`;
+    // Not execFileSync: the server answering Lighthouse runs in this process.
+    await promisify(execFile)(`${root}web/node_modules/.bin/lighthouse`, [served.url, `--chrome-path=${chromiumPath()}`,
+      `--chrome-flags=--headless=new ${chromiumArguments().join(' ')}`, ...(form === 'desktop' ? ['--preset=desktop'] : []),
+      '--output=json', `--output-path=${report}`, '--quiet']);
+    const { categories } = JSON.parse(readFileSync(report, 'utf8'));
+    console.log(`Lighthouse ${form}: ${Object.values(categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', ')}`);
+  }
+  rmSync(reports, { recursive: true, force: true });
 } finally {
   await close();
   served.server.close();
