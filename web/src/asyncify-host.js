@@ -55,8 +55,10 @@ export function isSuspendable(module) {
 // program waits for a line. Returns { input, finished }: input takes the
 // page's lines (putRecord(bytes)) and Ctrl-C (requestBreak()); finished
 // resolves with { code, programMilliseconds }, the time the program itself
-// ran, its waits for lines and for the terminal left out.
-export function startAsyncifyHost({ module, args, env, files, onOutput, onWaiting = () => {} }) {
+// ran, its waits for lines and for the terminal left out. undrawnLimit: the
+// undrawn output at which the program waits (outputWindow unless a test
+// says otherwise).
+export function startAsyncifyHost({ module, args, env, files, onOutput, onWaiting = () => {}, undrawnLimit = outputWindow }) {
   if (!isSuspendable(module)) throw new Error('this zentob.wasm is not the page\'s suspendable build (web/tools/assemble.mjs makes it)');
   const input = new LineQueue();
   const gather = new OutputGather();
@@ -76,7 +78,7 @@ export function startAsyncifyHost({ module, args, env, files, onOutput, onWaitin
       handedOver += taken.length;
       onOutput(taken, () => {
         drawn += taken.length;
-        if (undrawn() <= outputWindow) input.ring();
+        if (undrawn() <= undrawnLimit) input.ring();
       });
     }
   };
@@ -138,9 +140,10 @@ export function startAsyncifyHost({ module, args, env, files, onOutput, onWaitin
     if (resuming()) {
       if (input.takeBreak()) host.consoleBreak();
     } else if (endsLine && !breaking) {
-      if (undrawn() > outputWindow) {
+      if (undrawn() > undrawnLimit) {
         flush();
-        suspend(input.whenReady(() => undrawn() <= outputWindow));
+        // A turn of the event loop at least, where the terminal drew at once.
+        suspend(Promise.all([input.whenReady(() => undrawn() <= undrawnLimit), nextTask()]));
         return 0;
       }
       if (++writesSinceClockLook >= writesBetweenClockLooks) {

@@ -8,7 +8,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { isSuspendable, outputWindow, startAsyncifyHost } from '../src/asyncify-host.js';
+import { isSuspendable, outputWindow, sliceMilliseconds, startAsyncifyHost } from '../src/asyncify-host.js';
 import { forEachRun } from '../src/output-gather.js';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -137,4 +137,24 @@ test('the program\'s time leaves out its waits for a line', async () => {
   assert.equal(code, 0);
   assert.ok(programMilliseconds > 0, `program time ${programMilliseconds}`);
   assert.ok(programMilliseconds < wall - 250, `program time ${programMilliseconds} of ${wall} ms`);
+});
+
+test('the program gives the page its turn every few milliseconds, however much output the terminal takes', async () => {
+  let turns = 0;
+  let running = true;
+  const tick = () => {
+    turns += 1;
+    if (running) setTimeout(tick, 0);
+  };
+  setTimeout(tick, 0);
+  const session = startAsyncifyHost({
+    module, args: ['zentob'], env: [], files: new Map(), onOutput: (flush, drawn) => drawn(), undrawnLimit: Infinity,
+  });
+  for (const line of linesOf(sweepInput)) session.input.putRecord(line);
+  const { code, programMilliseconds } = await session.finished;
+  running = false;
+  assert.equal(code, 0);
+  // A turn at least every few slices of the program's time.
+  assert.ok(turns >= Math.floor(programMilliseconds / (4 * sliceMilliseconds)) && turns >= 3,
+    `${turns} turns in ${programMilliseconds.toFixed(0)} ms of the program`);
 });

@@ -15,6 +15,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
 import { serve } from './static-server.mjs';
 import { needsMessage } from '../src/host-choice.js';
+import { nulMessage } from '../src/page-query.js';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const native = `${root}build/release/zentob`;
@@ -330,6 +331,42 @@ async function brokenScriptChecks(browser) {
   }
 }
 
+// What is written after ?args= reaches the program, which answers as the
+// native build does; what no command line can hold gets plain words.
+async function addressChecks(browser, url) {
+  const digits = '9'.repeat(5000);
+  for (const [name, query, args] of [
+    ['a record length of 0', '?args=/R0', ['/R0']],
+    ['a record length of 5,000 digits', `?args=/R${digits}`, [`/R${digits}`]],
+    ['malformed escapes and bytes that are not UTF-8', '?args=/R%zz%FF', ['/R%zz\uFFFD']],
+  ]) {
+    await check(`the address: ${name} gives the program's own answer`, async () => {
+      const page = await browser.newPage();
+      await page.goto(`${url}${query}`);
+      await waitFor(page, () => ['waiting', 'ended', 'unsupported', 'failed'].includes(window.zentobPage?.state));
+      const answer = spawnSync(native, args, { input: '', env: { PATH: process.env.PATH, '\\vexlon.err': messages } });
+      const { state } = await pageState(page);
+      const { stdout, stderr } = await pageOutput(page);
+      if (answer.status === 255) {
+        await waitForEnd(page);
+        expectEqual({ stdout, stderr, code: (await pageState(page)).exitCode },
+          { stdout: answer.stdout.toString('latin1'), stderr: answer.stderr.toString('latin1'), code: 255 }, 'the report');
+      } else {
+        expectEqual(state, 'waiting', 'state');
+        expectEqual(trimBlankEnd(await terminalLines(page)), nativeFirstScreen, 'screen');
+      }
+      await page.close();
+    });
+  }
+  await check('the address: a NUL in ?args= is refused in plain words', async () => {
+    const page = await browser.newPage();
+    await page.goto(`${url}?args=/R%0060`);
+    await waitFor(page, () => ['waiting', 'unsupported', 'failed'].includes(window.zentobPage?.state));
+    expectEqual(await page.$eval('#status', (e) => e.textContent), nulMessage('args'), 'status');
+    await page.close();
+  });
+}
+
 async function messageFileChecks(browser, url) {
   const input = '3\r\n-4\r\n0\r\n';
   for (const [name, query, env] of [
@@ -358,6 +395,7 @@ const { browser, close } = await launchChromium();
 try {
   await hostChecks(browser, served.url, 'served');
   await messageFileChecks(browser, served.url);
+  await addressChecks(browser, served.url);
   await hostChecks(browser, plain.url, 'plain-server');
   await hostChecks(browser, pathToFileURL(`${root}build/web/index.html`).href, 'file-index');
   await hostChecks(browser, pathToFileURL(`${root}build/web/zentob.html`).href, 'file-zentob.html');
