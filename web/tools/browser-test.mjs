@@ -344,7 +344,8 @@ async function addressChecks(browser, url) {
       const page = await browser.newPage();
       await page.goto(`${url}${query}`);
       await waitFor(page, () => ['waiting', 'ended', 'unsupported', 'failed'].includes(window.zentobPage?.state));
-      const answer = spawnSync(native, args, { input: '', env: { PATH: process.env.PATH, '\\vexlon.err': messages } });
+      // Choice 0 at the menu, should the program get that far.
+      const answer = spawnSync(native, args, { input: '0\r\n', env: { PATH: process.env.PATH, '\\vexlon.err': messages } });
       const { state } = await pageState(page);
       const { stdout, stderr } = await pageOutput(page);
       if (answer.status === 255) {
