@@ -40,7 +40,7 @@ function runWithStandardInput(reads, rights) {
   const err = openSync(errPath, 'w');
   const wasi = new WASI({ version: 'preview1', args: [wasm], env: messageVariable, stdout: out, stderr: err,
     preopens: {}, returnOnExit: true });
-  const system = wasi.getImportObject().wasi_snapshot_preview1;
+  const system = wasi.wasiImport; // not getImportObject(), which Node 18 lacks
   let instance = null;
   let next = 0;
   const memory = () => instance.exports.memory.buffer;
