@@ -11,7 +11,7 @@
 #      sweep under Node against the native release build, WASM_RUNS runs each
 #      (default 15), the module's program time alone, standard output to /dev/null,
 #      and against its write requests replayed through the same WASI host
-#      (bench/wasm/replay_play.c)
+#      (bench/wasm/replay_play.cpp)
 #   6. with KERNELS=1, every Google Benchmark kernel
 #   7. the page in headless Chromium: menu ready, transfer, the sweep's
 #      screen and program time, Lighthouse (scripts/web-bench.sh)
@@ -98,11 +98,11 @@ echo "== the WASI module under Node"
 cmake --preset wasm > /dev/null
 cmake --build --preset wasm > /dev/null
 MODULE=build/wasm/zentob.wasm
-# The replay's play built for WASI (bench/wasm/replay_play.c): the same write
+# The replay's play built for WASI (bench/wasm/replay_play.cpp): the same write
 # requests issued through the same WASI host, the floor of the module's sweep
 # there. It must write what the module writes.
 PLAY=build/wasm/zentob_replay_play.wasm
-clang-14 --target=wasm32-wasi -O3 -Wall -Wextra -Werror bench/wasm/replay_play.c -o "$PLAY"
+clang++-14 --target=wasm32-wasi -O3 -Wall -Wextra -Werror -fno-exceptions -I bench/replay bench/wasm/replay_play.cpp bench/replay/play.cpp -o "$PLAY"
 node --no-warnings scripts/wasi-launcher.mjs "$PLAY" < "$WORK/sweep.wlog" > "$WORK/wasm-replay.out" 2> "$WORK/wasm-replay.err"
 env "$MESSAGES" node --no-warnings scripts/wasi-launcher.mjs "$MODULE" < "$SWEEP" > "$WORK/wasm-direct.out" 2> "$WORK/wasm-direct.err"
 for stream in out err; do

@@ -45,5 +45,5 @@ struct SuspensionArea {
 };
 
 extern "C" SuspensionArea zentob_suspension_area;
-SuspensionArea zentob_suspension_area = {zentob_suspension_area.stack,
-                                         zentob_suspension_area.stack + sizeof zentob_suspension_area.stack, {}};
+SuspensionArea zentob_suspension_area = {
+    zentob_suspension_area.stack, zentob_suspension_area.stack + sizeof zentob_suspension_area.stack, {}};
