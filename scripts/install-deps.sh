@@ -17,8 +17,10 @@
 #             i686 one is an i386 package, so this group adds the i386
 #             architecture to dpkg (and says so) when it is not there yet
 #   wasm      the WASI build with clang-14, run under Node
-#   web       the page and its test in headless Chromium (npm only where the
-#             installed nodejs does not bring its own, as NodeSource's does)
+#   web       the page (bundled by esbuild, its module by binaryen) and its test
+#             in Chromium, Firefox ESR and WebKitGTK (WebKitWebDriver under Xvfb;
+#             npm only where the installed nodejs does not bring its own, as
+#             NodeSource's does)
 #   package   the Debian package and its checks
 #   reproducible  the comparison of two release builds (with the groups of make release)
 #
@@ -41,7 +43,7 @@ packages_of() {
       g++-12-riscv64-linux-gnu g++-12-s390x-linux-gnu googletest dpkg-dev m4 ;;
     windows) echo cmake ninja-build g++ make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386 tmux zip unzip file man-db ;;
     wasm) echo cmake ninja-build make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs ;;
-    web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
+    web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 esbuild binaryen "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db debhelper devscripts ;;
     reproducible) echo git diffoscope-minimal ;;
     *) return 1 ;;

@@ -13,9 +13,9 @@
 #   3. what Node cannot show through a process: the console break delivered
 #      through the module's export zentob_console_break, inside a read and
 #      inside a write, against the native build interrupted by SIGINT
-#      (tests/platform/wasi_break_test.mjs); standard input described by a host
+#      (web/test/wasi-break.test.js); standard input described by a host
 #      as a terminal or as another character device, against the native build
-#      given the same bytes (tests/platform/wasi_standard_input_test.mjs).
+#      given the same bytes (web/test/wasi-standard-input.test.js).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -52,8 +52,8 @@ check_e2e_tests "ZENTOB_EXECUTABLE=$module" "ZENTOB_LAUNCHER=$launcher"
 
 say "the console break through the export, standard input as a host describes it"
 started=$SECONDS
-if ZENTOB_NATIVE=$host/zentob ZENTOB_WASM=$module node --no-warnings --test tests/platform/wasi_break_test.mjs \
-  tests/platform/wasi_standard_input_test.mjs; then
+if ZENTOB_NATIVE=$host/zentob ZENTOB_WASM=$module node --no-warnings --test web/test/wasi-break.test.js \
+  web/test/wasi-standard-input.test.js; then
   summary+="; break and standard input: passed ($((SECONDS - started)) s)"
 else
   summary+="; break and standard input: FAILED"; problems=1
