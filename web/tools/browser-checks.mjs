@@ -415,13 +415,13 @@ const addressNul = {
 // A folder whose zentob.js is missing, or cannot run here, opened as a file:
 // the status line says so in plain words within a second, not "Loading" for ever.
 const brokenScriptChecks = [
-  ['broken-script-missing', 'missing', null, 'could not load its script zentob.js'],
-  ['broken-script-syntax', 'that cannot run here', 'let x = ;\n', 'cannot run in this browser'],
+  ['broken-script-missing', 'is missing', null, 'could not load its script zentob.js'],
+  ['broken-script-syntax', 'cannot run here', 'let x = ;\n', 'cannot run in this browser'],
 ].map(([id, what, script, words]) => ({
   id,
   always: true,
   openings: ['file'],
-  name: `a page whose script is ${what} says so within a second`,
+  name: `a page whose script ${what} says so within a second`,
   async run(place) {
     const folder = mkdtempSync(`${tmpdir()}/zentob-broken-`);
     try {

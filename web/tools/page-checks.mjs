@@ -216,9 +216,11 @@ export const pageChecks = [
     name: 'every size: 80 columns, a row a line, the prompt in view, the chart beside or below, nothing moves when left alone',
     run: async (page, { url, opening }) => {
       // 30 s alone at the sizes that grew by themselves (1366 wide), a few seconds at the others;
-      // the 30 s once, from the server (or where no opening is named), as the layout is the same in every opening.
+      // so long only once, from the server (or where no opening is named): the layout does not
+      // depend on how the page was opened, and elsewhere a second at each size is enough.
       const long = opening === undefined || opening === 'served';
-      for (const size of sizes) await sizeCheck(page, url, size, long && size[0] === 1366 ? 30000 : 3000);
+      const alone = (size) => (!long ? 1000 : size[0] === 1366 ? 30000 : 3000);
+      for (const size of sizes) await sizeCheck(page, url, size, alone(size));
     },
   },
   {
@@ -448,15 +450,15 @@ export const pageChecks = [
   {
     name: 'a line typed while the program is still loading is the program\'s first line',
     run: async (page, { url }) => {
-      // The program's module is held back until the lines are typed.
+      // The program's module is held back until the lines are typed: its
+      // compiling, which every opening goes through (fetched, or from a script).
       const hold = await page.evaluateOnNewDocument(() => {
         window.zentobHeld = false;
         const released = new Promise((resolve) => { window.zentobRelease = resolve; });
-        const fetchNow = window.fetch.bind(window);
-        window.fetch = (resource, ...rest) => {
-          if (!String(resource?.url ?? resource).endsWith('zentob.wasm')) return fetchNow(resource, ...rest);
+        const compileNow = WebAssembly.compile.bind(WebAssembly);
+        WebAssembly.compile = (bytes) => {
           window.zentobHeld = true;
-          return released.then(() => fetchNow(resource, ...rest));
+          return released.then(() => compileNow(bytes));
         };
       });
       try {
