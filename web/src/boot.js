@@ -15,6 +15,10 @@
     if (target && target.tagName === 'SCRIPT') {
       say('zentob could not load its script ' + target.getAttribute('src') + ' beside the page. Keep the files ' +
         'of the unpacked folder together, or open zentob.html, which holds everything.');
+    } else if (target && target.tagName) {
+      // Another element's file (a preload a page opened as a file may be refused, in WebKit):
+      // the page's script loads its files itself and says what it cannot.
+      return;
     } else {
       say('zentob cannot run in this browser: its script stopped at once (' + event.message + '). Any current ' +
         'Firefox, Chrome, Chromium, Edge, Safari or GNOME Web runs it.');
