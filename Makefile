@@ -27,7 +27,7 @@
 #   make npm-test      that package installed into a fresh prefix, checked as wasm-test checks the module
 #   make web           build/web: the page that runs zentob in a browser tab
 #   make web-serve     serve build/web on 127.0.0.1 (WEB_PORT, default 8018)
-#   make web-package   build/zentob-web.zip: the page for any static host
+#   make web-package   build/zentob-web.zip and build/zentob.html: the page for any static host or to open as a file
 #   make web-test      the page's modules under Node, then the page in Chromium, Firefox ESR and WebKitGTK
 COMPILER ?= gcc
 WEB_PORT ?= 8018

@@ -9,10 +9,12 @@
 #   4. start-up: time to the first output byte against a static one-write program
 #   5. the WASI module (the wasm preset): its size, plain and gzipped, and the
 #      sweep under Node against the native release build, WASM_RUNS runs each
-#      (default 15), the module's program time alone, standard output to /dev/null
+#      (default 15), the module's program time alone, standard output to /dev/null,
+#      and against its write requests replayed through the same WASI host
+#      (bench/wasm/replay_play.cpp)
 #   6. with KERNELS=1, every Google Benchmark kernel
-#   7. the page in headless Chromium: ready from navigation, and the sweep's
-#      program time in the browser (scripts/web-bench.sh)
+#   7. the page in headless Chromium: menu ready, transfer, the sweep's
+#      screen and program time, Lighthouse (scripts/web-bench.sh)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -96,6 +98,16 @@ echo "== the WASI module under Node"
 cmake --preset wasm > /dev/null
 cmake --build --preset wasm > /dev/null
 MODULE=build/wasm/zentob.wasm
+# The replay's play built for WASI (bench/wasm/replay_play.cpp): the same write
+# requests issued through the same WASI host, the floor of the module's sweep
+# there. It must write what the module writes.
+PLAY=build/wasm/zentob_replay_play.wasm
+clang++-14 --target=wasm32-wasi -O3 -Wall -Wextra -Werror -fno-exceptions -I bench/replay bench/wasm/replay_play.cpp bench/replay/play.cpp -o "$PLAY"
+node --no-warnings scripts/wasi-launcher.mjs "$PLAY" < "$WORK/sweep.wlog" > "$WORK/wasm-replay.out" 2> "$WORK/wasm-replay.err"
+env "$MESSAGES" node --no-warnings scripts/wasi-launcher.mjs "$MODULE" < "$SWEEP" > "$WORK/wasm-direct.out" 2> "$WORK/wasm-direct.err"
+for stream in out err; do
+    cmp -s "$WORK/wasm-direct.$stream" "$WORK/wasm-replay.$stream" || { echo "the WASI replay differs from the module on std$stream" >&2; exit 1; }
+done
 awk -v plain="$(stat -c %s "$MODULE")" -v packed="$(gzip -9 -n -c "$MODULE" | wc -c)" 'BEGIN {
     printf "size: %d bytes (%.1f KiB; at most 160: %s), gzipped %d bytes (%.1f KiB; at most 64: %s)\n",
         plain, plain / 1024, plain <= 160 * 1024 ? "met" : "NOT MET", packed, packed / 1024, packed <= 64 * 1024 ? "met" : "NOT MET" }'
@@ -112,16 +124,20 @@ milliseconds_of() {  # input command...: fork to exit, in milliseconds, output t
     awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-: > "$WORK/native-sweep.ms"; : > "$WORK/hello.ms"; : > "$WORK/wasm-sweep.ms"
+: > "$WORK/native-sweep.ms"; : > "$WORK/hello.ms"; : > "$WORK/wasm-sweep.ms"; : > "$WORK/wasm-replay.ms"
 for _ in $(seq "$WASM_RUNS"); do
     milliseconds_of /dev/null env "$MESSAGES" "$HELLO" >> "$WORK/hello.ms"
     milliseconds_of "$SWEEP" env "$MESSAGES" "$ZENTOB" >> "$WORK/native-sweep.ms"
     node --no-warnings bench/wasm/sweep_time.mjs "$MODULE" "$SWEEP" >> "$WORK/wasm-sweep.ms"
+    node --no-warnings bench/wasm/sweep_time.mjs "$PLAY" "$WORK/sweep.wlog" >> "$WORK/wasm-replay.ms"
 done
 awk -v n="$(median < "$WORK/native-sweep.ms")" -v h="$(median < "$WORK/hello.ms")" \
     -v w="$(median < "$WORK/wasm-sweep.ms")" -v runs="$WASM_RUNS" 'BEGIN {
     printf "sweep, medians of %d rounds: native %.1f ms less the hello'"'"'s %.1f ms, module under Node %.1f ms: %.2f times (at most 2.5: %s)\n",
         runs, n, h, w, w / (n - h), w / (n - h) <= 2.5 ? "met" : "NOT MET" }'
+awk -v w="$(median < "$WORK/wasm-sweep.ms")" -v r="$(median < "$WORK/wasm-replay.ms")" 'BEGIN {
+    printf "sweep under Node, medians: module %.1f ms, its write requests replayed through the same host %.1f ms: %.2f times (at most 1.10: %s)\n",
+        w, r, w / r, w / r <= 1.10 ? "met" : "NOT MET" }'
 
 if [[ $KERNELS != 0 ]]; then
     echo

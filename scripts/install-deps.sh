@@ -19,8 +19,9 @@
 #             the i386 architecture to dpkg (and says so on standard error)
 #             when it is not there yet
 #   wasm      the WASI build with clang-14, run under Node (the WASI row)
-#   web       the page and its test in headless Chromium (npm only where the
-#             installed nodejs does not bring its own, as NodeSource's does)
+#   web       the page, its bundle and its test in Chromium, Firefox ESR and
+#             WebKitGTK (npm only where the installed nodejs does not bring
+#             its own, as NodeSource's does)
 #   package   the Debian package and its checks
 #   reproducible  the comparison of two release builds (with the groups of make release)
 #
@@ -44,7 +45,7 @@ packages_of() {
     windows) echo cmake ninja-build g++ make googletest tmux zip unzip file man-db groff-base msitools faketime; rows windows ;;
     wasm) echo cmake ninja-build make; rows wasi ;;
     linux-cross) rows linux-cross ;;
-    web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
+    web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 esbuild binaryen "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db debhelper devscripts ;;
     reproducible) echo git diffoscope-minimal ;;
     *) grep -qx -- "$1" <<< "$("$here/platforms.sh" names)" || return 1

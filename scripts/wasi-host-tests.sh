@@ -2,10 +2,10 @@
 # What Node cannot show through a process, for the WASI row's platform check:
 # the console break delivered through the module's export zentob_console_break,
 # inside a read and inside a write, and standard input described by a host as a
-# terminal or as another character device (tests/platform/wasi_*_test.mjs,
+# terminal or as another character device (web/test/wasi-*.test.js,
 # each against the host's test build given the same bytes); with them the
 # launcher's own tests, its command line and decisions
-# (tests/platform/wasi_launcher_test.mjs, packaging/npm/test/).
+# (packaging/npm/test/).
 #
 #   scripts/wasi-host-tests.sh MODULE [LAUNCHER]
 set -euo pipefail
@@ -13,5 +13,5 @@ cd "$(dirname "$0")/.."
 module=${1:?usage: $0 MODULE [LAUNCHER]}
 echo "node $(node --version), $module: $(stat -c %s "$module") bytes"
 ZENTOB_NATIVE=$PWD/$(scripts/platforms.sh field amd64 BUILD_DIR)/zentob ZENTOB_WASM=$module \
-  exec node --no-warnings --test tests/platform/wasi_break_test.mjs tests/platform/wasi_standard_input_test.mjs \
-  tests/platform/wasi_launcher_test.mjs packaging/npm/test/
+  exec node --no-warnings --test web/test/wasi-break.test.js web/test/wasi-standard-input.test.js \
+  packaging/npm/test/

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make web: assembles build/web, the page that runs zentob in a browser tab:
 # web/src, the WASI build (build/wasm/zentob.wasm, make wasm), the message
-# file and xterm.js. xterm.js comes from web/package-lock.json through npm ci,
+# file and xterm.js, bundled (web/tools/assemble.mjs). xterm.js comes from web/package-lock.json through npm ci,
 # run again only when the lock file has changed since the last one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +14,4 @@ if [ "$(cat "$stamp" 2>/dev/null || true)" != "$lock" ]; then
   echo "$lock" > "$stamp"
 fi
 node web/tools/assemble.mjs build/wasm/zentob.wasm share/vexlon.err build/web
-echo "build/web: $(find build/web -mindepth 1 -maxdepth 1 | wc -l) files, zentob.wasm $(stat -c %s build/web/zentob.wasm) bytes"
+echo "build/web: $(find build/web -type f ! -name "*.gz" ! -name "*.br" | wc -l) files (each with its .gz and .br), zentob.wasm $(stat -c %s build/web/zentob.wasm) bytes"

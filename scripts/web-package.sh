@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # make web-package: build/zentob-web.zip, the assembled page for any static
-# host. Served as it is, the page runs the program with JSPI where the browser
-# has it; a host that sends the two isolation headers lets it run in a worker,
-# where Ctrl-C also breaks a long table. _headers states them in the form
-# several static hosts read.
+# host and for opening from the unpacked folder (index.html, or the
+# self-contained zentob.html alone), with a short README.txt, zentob's
+# LICENSE, and _headers: the page's Content-Security-Policy in the form
+# several static hosts read. build/zentob.html beside it is the one file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/reproducible-zip.sh
@@ -13,11 +13,8 @@ staging=build/web-package
 rm -rf "$staging" build/zentob-web.zip
 mkdir -p "$staging"
 cp -r build/web "$staging/zentob"
-cat > "$staging/zentob/_headers" <<'HEADERS'
-/*
-  Cross-Origin-Opener-Policy: same-origin
-  Cross-Origin-Embedder-Policy: require-corp
-  Cross-Origin-Resource-Policy: same-origin
-HEADERS
+cp web/package/README.txt "$staging/zentob/README.txt"
+node web/tools/package-headers.mjs > "$staging/zentob/_headers"
 reproducible_zip "$staging" zentob "$PWD/build/zentob-web.zip"
-echo "build/zentob-web.zip: $(stat -c %s build/zentob-web.zip) bytes"
+cp build/web/zentob.html build/zentob.html
+echo "build/zentob-web.zip: $(stat -c %s build/zentob-web.zip) bytes; build/zentob.html: $(stat -c %s build/zentob.html) bytes, $(gzip -9 -n -c build/zentob.html | wc -c) gzipped"

@@ -2,7 +2,9 @@
 # make web-test: the page's JavaScript modules under Node's test runner (the
 # WASI host running the real module against the native build among them),
 # then the assembled page in Chromium, Firefox ESR and WebKitGTK against the
-# native build (web/tools/browser-test.mjs). Needs make web and make first.
+# native build, opened from its server, a plain static server and as a file,
+# with what a person sees and does (web/tools/page-checks.mjs) in each
+# (web/tools/browser-test.mjs). Needs make web and make first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh web build
@@ -10,6 +12,3 @@ echo "== the page's modules (node --test)"
 (cd web && node --test test/)
 echo "== the page in Chromium, Firefox ESR and WebKitGTK"
 node web/tools/browser-test.mjs
-echo "== what a person sees and does (web/tools/page-checks.mjs) in $(chromium --version 2>/dev/null || echo chromium) and $(firefox-esr --version 2>/dev/null || echo firefox-esr)"
-node web/tools/page-checks-run.mjs chromium
-node web/tools/page-checks-run.mjs firefox

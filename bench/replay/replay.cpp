@@ -20,6 +20,7 @@
 
 #include "first_byte.hpp"
 #include "paired_runs.hpp"
+#include "play.hpp"
 #include "strace_log.hpp"
 #include "write_log.hpp"
 
@@ -45,41 +46,12 @@ int capture(const char* straceLog, const char* writeLog) {
     return 0;
 }
 
-std::uint32_t numberAt(const unsigned char* at) {
-    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
-}
-
-// The log is read whole into one buffer and the requests issued from it in
-// place: no work between two requests but finding the next one.
 int play(const char* writeLog) {
     const int descriptor = open(writeLog, O_RDONLY);
-    struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0) return 2;
-    const auto size = static_cast<std::size_t>(status.st_size);
-    auto* log = static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
-    if (log == nullptr) return 2;
-    for (std::size_t got = 0; got < size;) {
-        const ssize_t part = read(descriptor, log + got, size - got);
-        if (part < 0 && errno == EINTR) continue;
-        if (part <= 0) return 2;
-        got += static_cast<std::size_t>(part);
-    }
+    if (descriptor < 0) return 2;
+    const int result = replay::playWriteLog(descriptor);
     close(descriptor);
-    for (std::size_t at = 0; at + 8 <= size;) {
-        const int handle = static_cast<int>(numberAt(log + at));
-        const std::size_t count = numberAt(log + at + 4);
-        at += 8;
-        if (size - at < count) return 2;
-        // The C library's write, as the program's requests make it, so that
-        // the floor pays per request what the program pays and no more.
-        ssize_t written;
-        do {
-            written = write(handle, log + at, count);
-        } while (written < 0 && errno == EINTR);
-        at += count;
-    }
-    std::free(log);
-    return 0;
+    return result;
 }
 
 int firstByte(const char* runsText, char* const* argv) {

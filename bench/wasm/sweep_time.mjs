@@ -22,6 +22,7 @@ const wasi = new WASI({
   returnOnExit: true,
 });
 const module = await WebAssembly.compile(readFileSync(modulePath));
+// wasiImport, not getImportObject(), which Node 18 lacks.
 const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
 const started = performance.now();
 const exitCode = wasi.start(instance);

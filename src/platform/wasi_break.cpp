@@ -28,3 +28,22 @@ void installBreakHandler(BreakHandler handler) { installedBreakHandler = handler
 extern "C" __attribute__((export_name("zentob_console_break"))) void zentob_console_break() {
     if (zentob::platform::installedBreakHandler != nullptr) zentob::platform::installedBreakHandler();
 }
+
+// A host that runs the module on a browser's own thread suspends it inside a
+// read or a write and resumes it later (binaryen's asyncify, applied to the
+// page's copy of the module): the call stack is saved into this area while the
+// program waits. It lives in the module's own memory, where nothing else
+// touches it, and is exported by its address (the link option in
+// CMakeLists.txt): a command module runs its constructors again in every
+// exported function, so the host cannot ask a function for it. Its first two
+// words are asyncify's: where the saved stack goes next and where the area
+// ends. The deepest stack of a read or a write takes well under a tenth of it.
+struct SuspensionArea {
+    unsigned char* next;
+    unsigned char* end;
+    unsigned char stack[16384];
+};
+
+extern "C" SuspensionArea zentob_suspension_area;
+SuspensionArea zentob_suspension_area = {
+    zentob_suspension_area.stack, zentob_suspension_area.stack + sizeof zentob_suspension_area.stack, {}};

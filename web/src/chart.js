@@ -47,6 +47,7 @@ export class ErrorChart {
 
   clear() {
     this.points = [];
+    this.convergents = 0;
     this.focused = null;
     this.onFocusPoint(null);
     this.scheduleDraw();
@@ -60,6 +61,9 @@ export class ErrorChart {
   // A row: its numerator, denominator, error (a number), errorText (as the
   // program wrote it) and whether it is a convergent.
   addRow({ numerator, denominator, error, errorText = String(error), convergent }) {
+    // Counted as they come: a count over all the points at every drawing made
+    // a table's drawing quadratic in its rows.
+    if (convergent) this.convergents += 1;
     this.points.push({
       x: Math.log10(Math.abs(denominator)),
       y: error === 0 ? -Infinity : Math.log10(Math.abs(error)),
@@ -70,7 +74,7 @@ export class ErrorChart {
 
   // What a test reads: the points drawn and how many are convergents.
   summary() {
-    return { points: this.points.length, convergents: this.points.filter((p) => p.convergent).length };
+    return { points: this.points.length, convergents: this.convergents };
   }
 
   // The words for a point, as the page shows them beside the chart.

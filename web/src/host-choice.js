@@ -1,16 +1,11 @@
-// Which way the page can run the program, decided from what the browser
-// offers: the worker needs shared memory, which a page has only when it is
-// cross-origin isolated; JSPI runs it on the page's own thread; without
-// either the page says what it needs.
+// Whether the page can run the program here, decided from what the browser
+// offers: the one host (asyncify-host.js) needs WebAssembly and nothing else.
 
 export const needsMessage =
-  'zentob cannot run in this browser as the page is served. It needs either a page served with the ' +
-  'headers Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp ' +
-  '(so that it can share memory with a worker), or a browser with WebAssembly JavaScript Promise ' +
-  'Integration (JSPI), such as a recent Chrome or Chromium.';
+  'zentob cannot run in this browser: it needs WebAssembly, which this browser does not offer or has ' +
+  'turned off. Any current Firefox, Chrome, Chromium, Edge, Safari or GNOME Web runs it.';
 
-export function chooseHost({ crossOriginIsolated, hasSharedArrayBuffer, hasJspi }) {
-  if (crossOriginIsolated && hasSharedArrayBuffer) return { host: 'worker' };
-  if (hasJspi) return { host: 'jspi' };
+export function chooseHost({ hasWebAssembly }) {
+  if (hasWebAssembly) return { host: 'asyncify' };
   return { host: 'none', message: needsMessage };
 }

@@ -1,11 +1,9 @@
-// The page: a terminal in cooked mode in front of the program, which runs in a
-// worker (cross-origin isolated page) or on this thread with JSPI, and beside
+// The page: a terminal in cooked mode in front of the program, which runs on
+// this thread (asyncify-host.js, started through program-start.js), and beside
 // it the last table's chart, continued fraction, copy and downloads. The page's state is on window.zentobPage
 // for whoever drives it from outside, the browser test among them.
 
-import {
-  choice, firstWorkerRun, programArguments, programEnvironment, programForPage, startWorkerRun, worker,
-} from './program-start.js';
+import { choice, startProgram } from './program-start.js';
 import { Terminal } from './vendor/xterm.mjs';
 import { FitAddon } from './vendor/addon-fit.mjs';
 import { ErrorChart } from './chart.js';
@@ -13,7 +11,6 @@ import { formatContinuedFraction } from './continued-fraction.js';
 import { copyText, download, isCopyKey } from './page-controls.js';
 import { LastTable, textBytes } from './table-export.js';
 import { fontSizeFor, largestFontSize, terminalSizeFor } from './terminal-fit.js';
-import { startJspiHost } from './jspi-host.js';
 import { LineDiscipline } from './line-discipline.js';
 import { forEachRun } from './output-gather.js';
 import { TableReader } from './table-rows.js';
@@ -250,39 +247,12 @@ function beginRun() {
 }
 
 
-// The worker's messages of the run under way.
-let drawn = 0;
-if (worker !== null) {
-  worker.onmessage = ({ data }) => {
-    if (data.type === 'output') {
-      const writer = input;
-      showOutput(data.flush, () => {
-        drawn += data.flush.length;
-        writer?.acknowledgeDrawn(drawn);
-      });
-    } else if (data.type === 'waiting') waitingForLine();
-    else if (data.type === 'exit') ended(data.code, data.programMilliseconds);
-    else if (data.type === 'failed') failed(data.message);
-  };
-}
-
-// The first run in the worker was started before the terminal was set up.
-async function start(first = false) {
+async function start() {
   beginRun();
-  if (worker !== null) {
-    drawn = 0;
-    input = first ? firstWorkerRun : startWorkerRun();
-  } else {
-    const { module, files } = await programForPage;
-    const session = startJspiHost({
-      module, files, args: programArguments, env: programEnvironment,
-      onOutput: (flush) => showOutput(flush, () => {}),
-      onWaiting: waitingForLine,
-    });
-    input = session.input;
-    session.finished.then(({ code, programMilliseconds }) => ended(code, programMilliseconds),
-      (error) => failed(String(error)));
-  }
+  const session = await startProgram({ onOutput: showOutput, onWaiting: waitingForLine });
+  input = session.input;
+  session.finished.then(({ code, programMilliseconds }) => ended(code, programMilliseconds),
+    (error) => failed(String(error?.message ?? error)));
   offerWaitingRecords();
 }
 
@@ -290,5 +260,5 @@ if (choice.host === 'none') {
   showStatus('unsupported', choice.message);
   terminal.write(choice.message.replace(/\n/g, '\r\n'));
 } else {
-  start(true).catch((error) => failed(String(error)));
+  start().catch((error) => failed(String(error?.message ?? error)));
 }

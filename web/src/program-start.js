@@ -1,41 +1,31 @@
-// What the page starts before anything else: the page imports this module
-// first, so it runs before the terminal's code is even evaluated. The worker
-// fetches and compiles the program itself and starts it at once; the page
-// takes the worker's messages only after this same evaluation has set up the
-// terminal, so none is missed.
+// What the page starts before anything else: the program is fetched and
+// compiled while the terminal's code is still being set up, and its command
+// line and environment are read from the page's address. page.js calls
+// startProgram for each run.
 
+import { startAsyncifyHost } from './asyncify-host.js';
 import { chooseHost } from './host-choice.js';
-import { hasJspi } from './jspi-host.js';
+import { parsePageQuery } from './page-query.js';
 import { loadProgram } from './program-files.js';
-import { ChannelWriter, createChannelBuffer } from './shared-channel.js';
 
-// Undrawn output above which the program waits in its write, as on a slow terminal.
-const outputWindow = 1 << 18;
+const query = parsePageQuery(self.location?.search ?? '');
+export const programArguments = query.args;
+export const programEnvironment = query.env;
 
-export const choice = chooseHost({
-  crossOriginIsolated: self.crossOriginIsolated === true,
-  hasSharedArrayBuffer: typeof SharedArrayBuffer === 'function',
-  hasJspi: hasJspi(),
-});
+const offered = chooseHost({ hasWebAssembly: typeof WebAssembly === 'object' });
+// { host: 'asyncify' }, or { host: 'none', message } where the page cannot run the program.
+export const choice = query.problem === null ? offered : { host: 'none', message: query.problem };
 
-// The program's arguments and environment: ?args=/R60 and ?env=NAME=VALUE
-// (repeatable), for instance env=\vexlon.err=/elsewhere.err.
-const query = new URLSearchParams(location.search);
-export const programArguments = ['zentob', ...(query.get('args') ?? '').split(' ').filter((a) => a !== '')];
-export const programEnvironment = query.getAll('env').map((entry) => {
-  const equals = entry.indexOf('=');
-  return equals < 0 ? [entry, ''] : [entry.slice(0, equals), entry.slice(equals + 1)];
-});
+const program = choice.host === 'none' ? null : loadProgram();
+program?.catch(() => {});
 
-// Started by the page's first script where the page is isolated (index.html).
-export const worker = choice.host === 'worker' ? (self.zentobWorker ?? new Worker('worker-host.js', { type: 'module' })) : null;
-
-// Starts one run of the program in the worker; its input is the returned writer.
-export function startWorkerRun() {
-  const shared = createChannelBuffer();
-  worker.postMessage({ type: 'run', shared, args: programArguments, env: programEnvironment, window: outputWindow });
-  return new ChannelWriter(shared);
+// Starts one run: onOutput(flush, drawn) gets the program's output and calls
+// drawn() once the terminal has drawn it, onWaiting() runs whenever the
+// program waits for a line. Resolves with { input, finished } once the
+// program runs: input.putRecord(bytes) hands over a line (true: taken),
+// input.requestBreak() is Ctrl-C; finished resolves with
+// { code, programMilliseconds }.
+export async function startProgram({ onOutput, onWaiting }) {
+  const { module, files } = await program;
+  return startAsyncifyHost({ module, files, args: programArguments, env: programEnvironment, onOutput, onWaiting });
 }
-
-export const firstWorkerRun = worker === null ? null : startWorkerRun();
-export const programForPage = choice.host === 'jspi' ? loadProgram() : null;

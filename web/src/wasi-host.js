@@ -1,5 +1,5 @@
-// The WASI preview1 imports zentob uses, for every host of the page: the
-// worker that blocks on a shared buffer and the page's own thread with JSPI.
+// The WASI preview1 imports zentob uses, for the page's host on its own
+// thread (asyncify-host.js) and for the tests that run the module directly.
 // Standard input is a terminal (a character device that cannot seek), standard
 // output and error go to one gatherer, and the only files are the read-only
 // ones handed in, under a root directory preopened as "/".

@@ -1,57 +1,115 @@
-// The page's figures (make bench, through scripts/web-bench.sh): in headless
-// Chromium on the local server,
-//   1. the page ready: from navigation to the menu shown and the program
-//      waiting for a line, a fresh browser context each load;
-//   2. the sweep pasted into the page: the program's own time, from _start to
-//      its exit less the time it waited (for the terminal to draw or for
-//      input), with each host.
+// The page's figures (make bench, through scripts/web-bench.sh), in headless
+// Chromium on the page's own server (web/tools/static-server.mjs), each load
+// in a fresh browser context (no HTTP cache):
+//   1. menu ready: from navigation to the menu drawn and the program waiting
+//      for a line (the page's readyMilliseconds);
+//   2. what the first load transfers (bytes on the wire, every response), and
+//      whether any file is asked for twice; then a reload: what it downloads
+//      again (every answer should be 304 Not Modified);
+//   3. the sweep of scripts/every-choice-session.sh pasted into the page:
+//      its screen time, from the paste to the exit drawn, and the program's
+//      own time (programMilliseconds: its slices, its waits left out);
+//   4. Lighthouse's scores (web/node_modules, lighthouse 12), desktop and
+//      mobile, with the same Chromium.
 // Prints each run and the medians.
 //   node web/tools/bench.mjs [LOADS] [SWEEPS]
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { launchChromium } from './chromium.mjs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { chromiumArguments, chromiumPath, launchChromium } from './chromium.mjs';
 import { serve } from './static-server.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
-const [loads = 21, sweeps = 7] = process.argv.slice(2).map(Number);
+const [loads = 10, sweeps = 10] = process.argv.slice(2).map(Number);
 const sweepInput = execFileSync(`${root}scripts/every-choice-session.sh`, { encoding: 'latin1' });
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const format = (values) => values.map((v) => v.toFixed(0)).join(' ');
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const summary = (name, unit, values) => console.log(`${name}, ${values.length} runs (${unit}): ` +
+  `${values.map((v) => v.toFixed(0)).join(' ')}; median ${median(values).toFixed(0)}, ` +
+  `min ${Math.min(...values).toFixed(0)}, max ${Math.max(...values).toFixed(0)}`);
+
+// The responses of a page's loads, as Chromium's network domain reports them.
+async function watchNetwork(page) {
+  const client = await page.createCDPSession();
+  const seen = { requests: [], responses: new Map(), bytes: 0 };
+  client.on('Network.requestWillBeSent', ({ requestId, request }) => seen.requests.push({ requestId, url: request.url }));
+  client.on('Network.responseReceived', ({ requestId, response }) => seen.responses.set(requestId, response.status));
+  client.on('Network.loadingFinished', ({ encodedDataLength }) => { seen.bytes += encodedDataLength; });
+  await client.send('Network.enable');
+  return seen;
+}
 
 async function fresh(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 800 });
+  const network = await watchNetwork(page);
   await page.goto(url);
   await page.waitForFunction(() => window.zentobPage?.state === 'waiting', { timeout: 30000, polling: 10 });
-  return { context, page };
+  return { context, page, network };
 }
 
-const isolated = await serve(`${root}build/web`, { isolated: true });
-const plain = await serve(`${root}build/web`, { isolated: false });
+const served = await serve(`${root}build/web`);
 const { browser, close } = await launchChromium();
 try {
   const ready = [];
   for (let i = 0; i < loads; ++i) {
-    const { context, page } = await fresh(browser, isolated.url);
+    const { context, page, network } = await fresh(browser, served.url);
     ready.push(await page.evaluate(() => window.zentobPage.readyMilliseconds));
+    if (i === 0) {
+      const urls = network.requests.map((r) => r.url);
+      const twice = urls.filter((u, at) => urls.indexOf(u) !== at);
+      console.log(`first load: ${urls.length} requests, ${network.bytes} bytes transferred; asked for twice: ${twice.length === 0 ? 'none' : twice.join(' ')}`);
+      const before = network.requests.length;
+      const bytesBefore = network.bytes;
+      await page.reload();
+      await page.waitForFunction(() => window.zentobPage?.state === 'waiting', { timeout: 30000, polling: 10 });
+      const again = network.requests.slice(before).map((r) => `${r.url.replace(served.url, '')} ${network.responses.get(r.requestId) ?? 'cache'}`);
+      console.log(`reload: ${network.bytes - bytesBefore} bytes transferred; ${again.join(', ')}`);
+    }
     await context.close();
   }
-  console.log(`page ready (worker host), ms from navigation, ${loads} loads: ${format(ready)}`);
-  console.log(`page ready: median ${median(ready).toFixed(0)} ms, min ${Math.min(...ready).toFixed(0)}, max ${Math.max(...ready).toFixed(0)}`);
-  for (const [host, url] of sweeps > 0 ? [['worker', isolated.url], ['jspi', plain.url]] : []) {
-    const times = [];
-    for (let i = 0; i < sweeps; ++i) {
-      const { context, page } = await fresh(browser, url);
-      await page.evaluate((text) => window.zentobPage.terminal.paste(text), sweepInput);
-      await page.waitForFunction(() => window.zentobPage.state === 'ended', { timeout: 180000, polling: 50 });
-      times.push(await page.evaluate(() => window.zentobPage.programMilliseconds));
-      await context.close();
-    }
-    console.log(`sweep, program alone (${host} host), ms, ${sweeps} runs: ${format(times)}; median ${median(times).toFixed(0)} ms`);
+  summary('menu ready from navigation', 'ms', ready);
+  const screen = [];
+  const program = [];
+  for (let i = 0; i < sweeps; ++i) {
+    const { context, page } = await fresh(browser, served.url);
+    const started = await page.evaluate((text) => {
+      // The moment the page shows the exit, seen by the page itself.
+      const status = document.getElementById('status');
+      new MutationObserver(() => {
+        if (status.dataset.state === 'ended') window.benchEndedAt ??= performance.now();
+      }).observe(status, { attributes: true });
+      const at = performance.now();
+      window.zentobPage.terminal.paste(text);
+      return at;
+    }, sweepInput);
+    await page.waitForFunction(() => window.zentobPage.state === 'ended', { timeout: 180000, polling: 'raf' });
+    const [endedAt, programMilliseconds] = await page.evaluate(() => [window.benchEndedAt, window.zentobPage.programMilliseconds]);
+    screen.push(endedAt - started);
+    program.push(programMilliseconds);
+    await context.close();
   }
+  summary('sweep, screen time', 'ms', screen);
+  summary('sweep, program time', 'ms', program);
+  await close();
+  const reports = mkdtempSync(`${tmpdir()}/zentob-lighthouse-`);
+  for (const form of ['desktop', 'mobile']) {
+    const report = `${reports}/${form}.json`;
+    // Not execFileSync: the server answering Lighthouse runs in this process.
+    await promisify(execFile)(`${root}web/node_modules/.bin/lighthouse`, [served.url, `--chrome-path=${chromiumPath()}`,
+      `--chrome-flags=--headless=new ${chromiumArguments().join(' ')}`, ...(form === 'desktop' ? ['--preset=desktop'] : []),
+      '--output=json', `--output-path=${report}`, '--quiet']);
+    const { categories } = JSON.parse(readFileSync(report, 'utf8'));
+    console.log(`Lighthouse ${form}: ${Object.values(categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', ')}`);
+  }
+  rmSync(reports, { recursive: true, force: true });
 } finally {
   await close();
-  isolated.server.close();
-  plain.server.close();
+  served.server.close();
 }

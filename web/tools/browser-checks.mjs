@@ -5,11 +5,17 @@
 // on what it saw. Where the first run's host check found no program running,
 // the runner fails every later check but those marked `always` at once,
 // saying so, instead of waiting out their bounds.
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { needsMessage } from '../src/host-choice.js';
+import { nulMessage } from '../src/page-query.js';
 import {
   breakMessage, lastTableRows, messages, nativeFirstScreen, nativeSweep, nativeTable, nativeTableRows, prompt,
   rowPattern, runNative, sha256, sweepInput,
 } from './native-reference.mjs';
+
+const root = fileURLToPath(new URL('../../', import.meta.url));
 
 // Bounds for a failure only: every wait ends as soon as its state is there.
 export const bounds = { step: 30000, sweep: 180000 };
@@ -173,7 +179,7 @@ const firstRun = [
       if (state.state === 'waiting') return `the program started ${after}`;
       if (state.state === 'unsupported') {
         expectEqual(state.status, needsMessage, 'status');
-        expect((await terminalLines(place.driver)).join(' ').includes('Cross-Origin-Opener-Policy'), 'the terminal does not say it');
+        expect((await terminalLines(place.driver)).join(' ').includes('needs WebAssembly'), 'the terminal does not say it');
         return `says what it needs ${after}`;
       }
       throw new Error(`neither ${after}: ${JSON.stringify(state)}`);
@@ -261,9 +267,10 @@ const firstRun = [
   },
   {
     id: 'script-errors',
-    name: 'no script errors',
+    name: "no script errors, nothing refused by the page's policy",
     async run(place) {
       expectEqual(await place.driver.scriptErrors(), [], 'uncaught errors');
+      expectEqual(await place.driver.policyViolations(), [], 'policy violations');
     },
   },
 ];
@@ -287,7 +294,7 @@ const sweep = {
 
 const breakMidTable = {
   id: 'break-mid-table',
-  name: 'Ctrl-C in the middle of a table gives the break message, 254 and a prefix of the native output',
+  name: 'Ctrl-C in the middle of a table breaks within 100 ms: the break message, 254, a prefix of the native output, ^C on a line of its own',
   async run(place) {
     await openRunning(place);
     await place.driver.paste(sweepInput);
@@ -305,8 +312,15 @@ const breakMidTable = {
     const before = stdout.slice(0, -2);
     expect(stdout.endsWith('\r\n') && nativeSweep.startsWith(before), 'standard output is not a native prefix and the owed CR LF');
     expect(before.length < nativeSweep.length / 2, `the sweep was not broken: ${before.length} bytes (${seen})`);
+    expect(before.length - clock.bytesAtKey < 100000, `too much shown after the key (${seen})`);
     const lastTable = before.slice(before.lastIndexOf('Numerator Denominator'));
-    expect(!lastTable.includes(prompt) && rowPattern.test(lastTable.split('\r\n').at(-1)), `not inside a table (${seen})`);
+    expect(!lastTable.includes(prompt) && before.endsWith('\r\n') && rowPattern.test(lastTable.split('\r\n').at(-2)),
+      `not at the end of a row of a table (${seen})`);
+    // As the native program's terminal shows it, the page's notice after it.
+    const lines = trimBlankEnd(await terminalLines(place.driver)).slice(-5);
+    expect(rowPattern.test(lines[0]) && lines[1] === '^C' && lines[2] === 'Execution terminated because of CTRL-BREAK' &&
+      lines[3] === '' && lines[4].startsWith('[zentob ended with exit code 254'), `the screen's last lines: ${JSON.stringify(lines)}`);
+    expect(clock.ended - clock.key <= 100, `the break took too long (${seen})`);
     return seen;
   },
 };
@@ -364,39 +378,121 @@ const driverChecks = [
   },
 ];
 
-// The runs, each a list of checks on one opened page, which the first check of each opens.
-export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c])];
+// What is written after ?args= reaches the program, which answers as the
+// native build does (given choice 0 at the menu, should it get that far);
+// what no command line can hold gets plain words.
+const digits = '9'.repeat(5000);
+const addressChecks = [
+  ['address-empty-length', 'a record length of 0', '?args=/R0', ['/R0']],
+  ['address-long-length', 'a record length of 5,000 digits', `?args=/R${digits}`, [`/R${digits}`]],
+  ['address-bad-escapes', 'malformed escapes and bytes that are not UTF-8', '?args=/R%zz%FF', ['/R%zz\uFFFD']],
+].map(([id, what, query, args]) => ({
+  id,
+  name: `the address: ${what} gives the program's own answer`,
+  async run(place) {
+    await place.driver.open(`${place.url}${query}`);
+    await waitFor(place, 'the page to start or end', () => ['waiting', 'ended', 'unsupported', 'failed'].includes(window.zentobPage?.state));
+    const answer = runNative('0\r\n', undefined, args);
+    if (answer.code === 255) {
+      await waitForEnd(place);
+      expectEqual({ ...(await pageOutput(place.driver)), code: (await pageState(place.driver)).exitCode }, answer, 'the report');
+    } else {
+      expectEqual((await pageState(place.driver)).state, 'waiting', 'state');
+      expectEqual(trimBlankEnd(await terminalLines(place.driver)), nativeFirstScreen, 'screen');
+    }
+  },
+}));
+const addressNul = {
+  id: 'address-nul',
+  name: 'the address: a NUL in ?args= is refused in plain words',
+  async run(place) {
+    await place.driver.open(`${place.url}?args=/R%0060`);
+    await waitFor(place, 'the page to start or say why not', settled);
+    expectEqual((await pageState(place.driver)).status, nulMessage('args'), 'status');
+  },
+};
+
+// A folder whose zentob.js is missing, or cannot run here, opened as a file:
+// the status line says so in plain words within a second, not "Loading" for ever.
+const brokenScriptChecks = [
+  ['broken-script-missing', 'is missing', null, 'could not load its script zentob.js'],
+  ['broken-script-syntax', 'cannot run here', 'let x = ;\n', 'cannot run in this browser'],
+].map(([id, what, script, words]) => ({
+  id,
+  always: true,
+  openings: ['file'],
+  name: `a page whose script ${what} says so within a second`,
+  async run(place) {
+    const folder = mkdtempSync(`${tmpdir()}/zentob-broken-`);
+    try {
+      cpSync(`${root}build/web`, folder, { recursive: true });
+      rmSync(`${folder}/zentob.js`);
+      if (script !== null) writeFileSync(`${folder}/zentob.js`, script);
+      await place.driver.open(pathToFileURL(`${folder}/index.html`).href);
+      const started = Date.now();
+      await waitFor(place, 'the plain words', () => document.getElementById('status').dataset.state === 'unsupported', undefined, 5000);
+      const { status } = await pageState(place.driver);
+      expect(Date.now() - started < 1000, `${Date.now() - started} ms`);
+      expect(status.includes(words), status);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  },
+}));
+
+// The self-contained zentob.html beside the folder, opened as a file: the table as natively.
+const selfContained = {
+  id: 'self-contained',
+  openings: ['file'],
+  name: 'zentob.html opened as a file runs the program: the first screen and the table of pi^3 as natively',
+  async run(place) {
+    await place.driver.open(pathToFileURL(`${root}build/web/zentob.html`).href);
+    await waitFor(place, 'the page to start or say why not', settled);
+    expectEqual((await pageState(place.driver)).state, 'waiting', 'state');
+    expectEqual(trimBlankEnd(await terminalLines(place.driver)), nativeFirstScreen, 'first screen');
+    await typeLine(place, '1');
+    await waitFor(place, 'the prompt for the operand', () => window.zentobPage.state === 'waiting');
+    await typeLine(place, '3');
+    await waitFor(place, 'the table and the next prompt', (length) => window.zentobPage.state === 'waiting' &&
+      window.zentobPage.stdoutLength >= length, nativeTable.join('\r\n').length - 20);
+    await shoot(place, 'self-contained-table');
+    expectEqual(trimBlankEnd(await terminalLines(place.driver)), nativeTable, 'screen');
+    expectEqual(await place.driver.scriptErrors(), [], 'uncaught errors');
+    expectEqual(await place.driver.policyViolations(), [], 'policy violations');
+  },
+};
+
+// The runs, each a list of checks on one opened page, which the first check of
+// each opens; a check that names openings runs only in those.
+export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c]),
+  ...addressChecks.map((c) => [c]), [addressNul], ...brokenScriptChecks.map((c) => [c]), [selfContained]];
 export const commonChecks = commonRuns.flat();
 
 // Puppeteer's engines alone can change the page before its scripts run:
-// here a browser without JSPI is shown.
-const withoutJspi = {
-  id: 'without-jspi',
+// here a browser without WebAssembly (or with it turned off) is shown.
+const withoutWebAssembly = {
+  id: 'without-webassembly',
   always: true,
-  name: 'without JSPI: the worker host where the page is isolated, elsewhere plain words of what it needs',
+  name: 'without WebAssembly: plain words of what the page needs',
   async run(place) {
     const { page } = place.driver;
-    const { identifier } = await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
+    const { identifier } = await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
     try {
       await place.driver.open(place.url);
-      await waitFor(place, 'the page to start or say why not', settled);
+      await waitFor(place, 'the page to say why not', settled);
     } finally {
       await page.removeScriptToEvaluateOnNewDocument(identifier);
     }
     const state = await pageState(place.driver);
-    await shoot(place, 'without-jspi');
-    if (place.isolated) {
-      expectEqual([state.state, state.host], ['waiting', 'worker'], 'state and host');
-      return 'worker host';
-    }
+    await shoot(place, 'without-webassembly');
     expectEqual(state.status, needsMessage, 'status');
-    expect((await terminalLines(place.driver)).join(' ').includes('Cross-Origin-Opener-Policy'), 'the terminal does not say it');
+    expect((await terminalLines(place.driver)).join(' ').includes('needs WebAssembly'), 'the terminal does not say it');
     return 'says what it needs';
   },
 };
-export const puppeteerRuns = [[withoutJspi]];
+export const puppeteerRuns = [[withoutWebAssembly]];
 
 // A new place: one engine's driver in one way of opening.
-export const newPlace = ({ driver, engine, opening, isolated, url, expectation, shot }) => ({
-  driver, engine, opening, isolated, url, expectation, shot, notStarted: 'the host check did not run',
+export const newPlace = ({ driver, engine, opening, url, expectation, shot }) => ({
+  driver, engine, opening, url, expectation, shot, notStarted: 'the host check did not run',
 });

@@ -39,9 +39,9 @@ setTimeout(() => {
 }, runBound).unref();
 
 // The checks of page-checks.mjs: `export const pageChecks = [{ name, run(page, context) }]`, each
-// run given a fresh puppeteer Page, which it opens itself, and context { url, plainUrl, engine,
-// opening, shot(name) }: url is the page in this opening; plainUrl the same where it has no
-// isolation, else absent. A check throws to fail. Its cell is page:WORDS, from its name.
+// run given a fresh puppeteer Page, which it opens itself, and context { url, engine, opening,
+// shot(name) }: url is the page in this opening. A check throws to fail. Its cell is page:WORDS,
+// from its name.
 const pageCheckId = (name) => `page:${name.toLowerCase().match(/[a-z0-9]+/g).slice(0, 4).join('-')}`;
 async function loadPageChecks() {
   const path = new URL('page-checks.mjs', import.meta.url);
@@ -60,14 +60,16 @@ async function loadPageChecks() {
     name: check.name,
     always: true,
     run(place) {
-      const { url, engine, opening, isolated, shot } = place;
-      return check.run(place.driver.page, { url, ...(isolated ? {} : { plainUrl: url }), engine, opening, shot });
+      const { url, engine, opening, shot } = place;
+      return check.run(place.driver.page, { url, engine, opening, shot });
     },
   }]);
 }
 const pageCheckRuns = await loadPageChecks();
+// A run whose checks name openings runs only in those.
+const inOpening = (opening) => (run) => run.every((check) => check.openings === undefined || check.openings.includes(opening));
 const runsOf = (engine, opening) => [...commonRuns, ...(engine.puppeteer ? puppeteerRuns : []),
-  ...(engine.puppeteer && pageCheckOpenings.includes(opening) ? pageCheckRuns : [])];
+  ...(engine.puppeteer && pageCheckOpenings.includes(opening) ? pageCheckRuns : [])].filter(inOpening(opening));
 
 // Nothing more is said once the whole-run bound has ended the run.
 const say = (line) => {
@@ -88,7 +90,7 @@ function record(place, check, passed, detail) {
 async function runPlace(browser, engine, opening) {
   const runs = runsOf(engine, opening.id);
   const place = newPlace({
-    engine: engine.id, opening: opening.id, isolated: opening.isolated, expectation: expectations[engine.id]?.[opening.id] ?? { host: null, mayFail: [] },
+    engine: engine.id, opening: opening.id, expectation: expectations[engine.id]?.[opening.id] ?? { host: null, mayFail: [] },
     shot: (name) => `${shots}/${engine.id}-${opening.id}-${name}.png`,
   });
   let served = null;

@@ -6,15 +6,15 @@ import { createHash } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
-const native = `${root}build/release/zentob`;
+export const native = `${root}build/release/zentob`;
 export const messages = `${root}share/vexlon.err`;
 export const breakMessage = '\r\nExecution terminated because of CTRL-BREAK\r\n';
 export const prompt = 'Choose by number (0 for exit):';
 export const rowPattern = /^\s*-?\d+\s+-?\d+\s+\S+\s+\S+$/;
 
 export const sweepInput = execFileSync(`${root}scripts/every-choice-session.sh`, { encoding: 'latin1' });
-export function runNative(input, env = { '\\vexlon.err': messages }) {
-  const r = spawnSync(native, [], { input, env: { PATH: process.env.PATH, ...env }, maxBuffer: 1 << 26 });
+export function runNative(input, env = { '\\vexlon.err': messages }, args = []) {
+  const r = spawnSync(native, args, { input, env: { PATH: process.env.PATH, ...env }, maxBuffer: 1 << 26 });
   return { stdout: r.stdout.toString('latin1'), stderr: r.stderr.toString('latin1'), code: r.status };
 }
 export const nativeSweep = runNative(sweepInput).stdout;

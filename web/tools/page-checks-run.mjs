@@ -1,4 +1,6 @@
-// The page checks (page-checks.mjs) alone, in one engine:
+// The page checks (page-checks.mjs) alone, in one engine, from make web-serve's
+// server, for a quicker look by hand (make web-test runs them in every engine
+// and opening through browser-test.mjs):
 //   node web/tools/page-checks-run.mjs [chromium|firefox] [NAME-FILTER]
 // (from the repository, after make web and make). The last line is "N passed, N failed".
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -22,8 +24,7 @@ async function launchFirefox() {
   return { browser, close: async () => { await browser.close().catch(() => {}); rmSync(profile, { recursive: true, force: true }); } };
 }
 
-const isolated = await serve(`${root}build/web`, { isolated: true });
-const plain = await serve(`${root}build/web`, { isolated: false });
+const served = await serve(`${root}build/web`);
 const { browser, close } = engine === 'firefox' ? await launchFirefox() : await launchChromium();
 let passed = 0;
 let failed = 0;
@@ -31,7 +32,7 @@ try {
   const page = await browser.newPage();
   for (const { name, run } of pageChecks.filter((c) => c.name.includes(filter))) {
     try {
-      await run(page, { url: isolated.url, plainUrl: plain.url });
+      await run(page, { url: served.url });
       passed += 1;
       console.log(`ok   ${engine}: ${name}`);
     } catch (error) {
@@ -41,8 +42,7 @@ try {
   }
 } finally {
   await close();
-  isolated.server.close();
-  plain.server.close();
+  served.server.close();
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exitCode = failed === 0 ? 0 : 1;

@@ -6,10 +6,10 @@
 // typed before the program is ready. Each check takes an opened puppeteer
 // Page and the page's address, loads the page itself and throws on a fault.
 //
-//   for (const { name, run } of pageChecks) await run(page, { url, plainUrl });
+//   for (const { name, run } of pageChecks) await run(page, { url, opening });
 //
-// url is the page as served (any host); plainUrl, where given, a server
-// without isolation, where the page loads the program on its own thread.
+// url is the page in one way of opening it; opening names that way
+// (engines/openings.mjs), where the runner knows it.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -214,9 +214,13 @@ const near = (colour, [r, g, b]) => Math.abs(colour[0] - r) + Math.abs(colour[1]
 export const pageChecks = [
   {
     name: 'every size: 80 columns, a row a line, the prompt in view, the chart beside or below, nothing moves when left alone',
-    run: async (page, { url }) => {
-      // 30 s alone at the sizes that grew by themselves (1366 wide), a few seconds at the others.
-      for (const size of sizes) await sizeCheck(page, url, size, size[0] === 1366 ? 30000 : 3000);
+    run: async (page, { url, opening }) => {
+      // 30 s alone at the sizes that grew by themselves (1366 wide), a few seconds at the others;
+      // so long only once, from the server (or where no opening is named): the layout does not
+      // depend on how the page was opened, and elsewhere a second at each size is enough.
+      const long = opening === undefined || opening === 'served';
+      const alone = (size) => (!long ? 1000 : size[0] === 1366 ? 30000 : 3000);
+      for (const size of sizes) await sizeCheck(page, url, size, alone(size));
     },
   },
   {
@@ -445,21 +449,21 @@ export const pageChecks = [
   },
   {
     name: 'a line typed while the program is still loading is the program\'s first line',
-    run: async (page, { plainUrl, url }) => {
-      // The program's module is held back until the lines are typed.
+    run: async (page, { url }) => {
+      // The program's module is held back until the lines are typed: its
+      // compiling, which every opening goes through (fetched, or from a script).
       const hold = await page.evaluateOnNewDocument(() => {
         window.zentobHeld = false;
         const released = new Promise((resolve) => { window.zentobRelease = resolve; });
-        const fetchNow = window.fetch.bind(window);
-        window.fetch = (resource, ...rest) => {
-          if (!String(resource?.url ?? resource).endsWith('zentob.wasm')) return fetchNow(resource, ...rest);
+        const compileNow = WebAssembly.compile.bind(WebAssembly);
+        WebAssembly.compile = (bytes) => {
           window.zentobHeld = true;
-          return released.then(() => fetchNow(resource, ...rest));
+          return released.then(() => compileNow(bytes));
         };
       });
       try {
         await page.setViewport({ width: 1366, height: 768 });
-        await page.goto(plainUrl ?? url);
+        await page.goto(url);
         await waitFor(page, () => window.zentobPage?.state === 'running' && window.zentobHeld);
         await page.click('#terminal');
         await typeLine(page, '1');

@@ -1,9 +1,11 @@
-// make web-serve: serves build/web on 127.0.0.1 until interrupted.
-//   node web/tools/serve.mjs DIRECTORY [PORT] [--no-isolation]
+// make web-serve: serves build/web on 127.0.0.1 until interrupted, with the
+// page's Content-Security-Policy, its precompressed files and validators.
+//   node web/tools/serve.mjs DIRECTORY [PORT] [--plain]
+// --plain serves as any static server does: no headers, no compression.
 import { serve } from './static-server.mjs';
 
 const args = process.argv.slice(2);
-const isolated = !args.includes('--no-isolation');
+const plain = args.includes('--plain');
 const [root, port = '8018'] = args.filter((a) => !a.startsWith('--'));
-const { url } = await serve(root, { port: Number(port), isolated });
-console.log(`zentob is served at ${url} (${isolated ? 'cross-origin isolated' : 'without isolation'}); open it in a browser, Ctrl-C stops the server.`);
+const { url } = await serve(root, { port: Number(port), plain });
+console.log(`zentob is served at ${url}${plain ? ' (as a plain static server)' : ''}; open it in a browser, Ctrl-C stops the server.`);

@@ -10,11 +10,12 @@
 //   screenshot(path)              a PNG of the page
 //   setWindowSize(width, height)  the page's viewport, in CSS pixels
 //   scriptErrors()                uncaught errors of the page since open()
+//   policyViolations()            what the page's Content-Security-Policy refused since open()
 //   close()
 //   paste(text)                   the text as a clipboard paste hands it to the terminal
 //                                 (added here, the same for every engine)
 export const operations = [
-  'open', 'type', 'press', 'pressControl', 'evaluate', 'waitFor', 'screenshot', 'setWindowSize', 'scriptErrors', 'close',
+  'open', 'type', 'press', 'pressControl', 'evaluate', 'waitFor', 'screenshot', 'setWindowSize', 'scriptErrors', 'policyViolations', 'close',
 ];
 
 export const namedKeys = ['Enter', 'Backspace'];

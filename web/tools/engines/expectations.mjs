@@ -6,30 +6,16 @@
 // mustPass. host is the host the page must choose there (null: any host that
 // runs the program).
 //
-// The page needs shared memory (the worker host) or JSPI today: WebKitGTK has
-// neither, and Chromium refuses the modules of a page opened as a file. Once
-// one host runs everywhere, set everyCheckMustPass (or empty the mayFail lists).
-export const everyCheckMustPass = false;
+// The page's one host (asyncify, on the page's own thread) runs in every
+// engine and every opening: every check must pass everywhere.
+export const everyCheckMustPass = true;
 
 // Where puppeteer's engines run the checks of web/tools/page-checks.mjs.
 export const pageCheckOpenings = ['served', 'static', 'file'];
 
+const everywhere = { host: 'asyncify', mayFail: [] };
 export const expectations = {
-  chromium: {
-    served: { host: 'worker', mayFail: [] },
-    // JSPI breaks at the next prompt, not in the middle of a table.
-    static: { host: 'jspi', mayFail: ['break-mid-table'] },
-    file: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size'] },
-  },
-  firefox: {
-    served: { host: 'worker', mayFail: [] },
-    static: { host: 'jspi', mayFail: ['break-mid-table'] },
-    file: { host: 'jspi', mayFail: ['break-mid-table'] },
-  },
-  // It says in plain words that it cannot run the page: it has neither.
-  webkitgtk: {
-    served: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size', 'starts'] },
-    static: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size', 'starts'] },
-    file: { host: null, mayFail: 'every', mustPass: ['keys', 'window-size'] },
-  },
+  chromium: { served: everywhere, static: everywhere, file: everywhere },
+  firefox: { served: everywhere, static: everywhere, file: everywhere },
+  webkitgtk: { served: everywhere, static: everywhere, file: everywhere },
 };

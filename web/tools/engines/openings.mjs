@@ -1,12 +1,13 @@
 // The three ways a person opens the page: from make web-serve's server (with
-// the cross-origin isolation headers), from any static server (without them),
+// its headers: the page's policy, compression, validators), from any static
+// server (without them),
 // and the folder's index.html as a file. start() resolves with the page's
 // address (a query string may follow it) and a stop function.
 import { pathToFileURL } from 'node:url';
 import { serve } from '../static-server.mjs';
 
-const served = (isolated) => async (folder) => {
-  const { server, url } = await serve(folder, { isolated });
+const served = (plain) => async (folder) => {
+  const { server, url } = await serve(folder, { plain });
   return {
     url,
     stop: () => new Promise((resolve) => {
@@ -17,7 +18,7 @@ const served = (isolated) => async (folder) => {
 };
 
 export const openings = [
-  { id: 'served', isolated: true, what: "make web-serve's server, with the isolation headers", start: served(true) },
-  { id: 'static', isolated: false, what: 'a static server without the isolation headers', start: served(false) },
-  { id: 'file', isolated: false, what: 'index.html opened as a file', start: async (folder) => ({ url: pathToFileURL(`${folder}/index.html`).href, stop: async () => {} }) },
+  { id: 'served', what: "make web-serve's server, with its headers", start: served(false) },
+  { id: 'static', what: 'a static server without those headers', start: served(true) },
+  { id: 'file', what: 'index.html opened as a file', start: async (folder) => ({ url: pathToFileURL(`${folder}/index.html`).href, stop: async () => {} }) },
 ];

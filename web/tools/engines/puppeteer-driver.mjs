@@ -7,6 +7,11 @@ export async function puppeteerDriver(browser) {
   const page = await browser.newPage();
   let errors = [];
   page.on('pageerror', (error) => errors.push(String(error?.message ?? error)));
+  // What the page's Content-Security-Policy refused, from the document's start.
+  await page.evaluateOnNewDocument(() => {
+    window.zentobPolicyViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.zentobPolicyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
   return {
     page,
     async open(url) {
@@ -35,6 +40,7 @@ export async function puppeteerDriver(browser) {
       await page.setViewport({ width, height });
     },
     scriptErrors: () => [...errors],
+    policyViolations: () => page.evaluate(() => window.zentobPolicyViolations ?? []),
     close: () => page.close().catch(() => {}),
   };
 }

@@ -22,6 +22,8 @@ export function webdriverDriver(session) {
         window.zentobScriptErrors = [];
         window.addEventListener('error', (event) => window.zentobScriptErrors.push(String(event.message)));
         window.addEventListener('unhandledrejection', (event) => window.zentobScriptErrors.push(String(event.reason)));
+        window.zentobPolicyViolations = [];
+        document.addEventListener('securitypolicyviolation', (e) => window.zentobPolicyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
       });
     },
     async type(text) {
@@ -48,6 +50,7 @@ export function webdriverDriver(session) {
       await session.manage().window().setRect({ width: 2 * width - innerWidth, height: 2 * height - innerHeight });
     },
     scriptErrors: async () => (await session.executeScript('return window.zentobScriptErrors ?? [];')),
+    policyViolations: async () => (await session.executeScript('return window.zentobPolicyViolations ?? [];')),
     close: () => session.quit().catch(() => {}),
   };
 }

@@ -4,16 +4,16 @@
 // standard output, standard error and exit code.
 //
 //   ZENTOB_NATIVE=build/platform-host/zentob ZENTOB_WASM=build/wasm/zentob.wasm \
-//     node --no-warnings --test tests/platform/wasi_break_test.mjs
+//     node --no-warnings --test web/test/wasi-break.test.js
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import test from 'node:test';
 
-const native = process.env.ZENTOB_NATIVE;
-const wasm = process.env.ZENTOB_WASM;
+// The builds that make wasm-test names, else those of make and make wasm.
+const native = process.env.ZENTOB_NATIVE ?? fileURLToPath(new URL('../../build/release/zentob', import.meta.url));
+const wasm = process.env.ZENTOB_WASM ?? fileURLToPath(new URL('../../build/wasm/zentob.wasm', import.meta.url));
 const launcher = fileURLToPath(new URL('../../scripts/wasi-launcher.mjs', import.meta.url));
-assert.ok(native && wasm, 'ZENTOB_NATIVE and ZENTOB_WASM name the two builds');
 
 // No message file: a break's report needs none, and a machine's own is never read.
 const environment = { PATH: '/usr/bin:/bin', '\\vexlon.err': '/nonexistent/zentob-tests/vexlon.err' };

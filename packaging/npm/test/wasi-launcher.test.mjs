@@ -1,12 +1,12 @@
 // The command line of scripts/wasi-launcher.mjs: what a wrong one shows and
 // ends with. Needs no module:
-//   node --no-warnings --test tests/platform/wasi_launcher_test.mjs
+//   node --no-warnings --test packaging/npm/test/wasi-launcher.test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import test from 'node:test';
 
-const launcher = fileURLToPath(new URL('../../scripts/wasi-launcher.mjs', import.meta.url));
+const launcher = fileURLToPath(new URL('../../../scripts/wasi-launcher.mjs', import.meta.url));
 const usage = 'usage: wasi-launcher.mjs [--break-when-output-ends-with=TEXT | --break-after-output-bytes=N] ' +
   'MODULE.wasm [ARGUMENT]...\n';
 

@@ -7,18 +7,19 @@
 // build's given the same bytes as the native program would see them.
 //
 //   ZENTOB_NATIVE=build/platform-host/zentob ZENTOB_WASM=build/wasm/zentob.wasm \
-//     node --no-warnings --test tests/platform/wasi_standard_input_test.mjs
+//     node --no-warnings --test web/test/wasi-standard-input.test.js
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { closeSync, openSync, readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { WASI } from 'node:wasi';
 
-const native = process.env.ZENTOB_NATIVE;
-const wasm = process.env.ZENTOB_WASM;
-assert.ok(native && wasm, 'ZENTOB_NATIVE and ZENTOB_WASM name the two builds');
+// The builds that make wasm-test names, else those of make and make wasm.
+const native = process.env.ZENTOB_NATIVE ?? fileURLToPath(new URL('../../build/release/zentob', import.meta.url));
+const wasm = process.env.ZENTOB_WASM ?? fileURLToPath(new URL('../../build/wasm/zentob.wasm', import.meta.url));
 const messageVariable = { '\\vexlon.err': '/nonexistent/zentob-tests/vexlon.err' };
 
 const filetypeCharacterDevice = 2;
@@ -39,7 +40,7 @@ function runWithStandardInput(reads, rights) {
   const err = openSync(errPath, 'w');
   const wasi = new WASI({ version: 'preview1', args: [wasm], env: messageVariable, stdout: out, stderr: err,
     preopens: {}, returnOnExit: true });
-  const system = wasi.wasiImport;
+  const system = wasi.wasiImport; // not getImportObject(), which Node 18 lacks
   let instance = null;
   let next = 0;
   const memory = () => instance.exports.memory.buffer;
