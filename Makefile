@@ -128,7 +128,7 @@ web: wasm
 web-serve: web
 	node web/tools/serve.mjs build/web $(WEB_PORT)
 
-web-package: web
+web-package: web all
 	./scripts/web-package.sh
 
 web-test: web all

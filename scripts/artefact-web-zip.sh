@@ -14,7 +14,8 @@ if [ "${3:-}" != --skip-checks ]; then
   module=$(scripts/platforms.sh field "$platform" BUILD_DIR)/zentob.wasm
   unzip -p build/zentob-web.zip zentob/zentob.wasm | cmp - "$module" >&2 ||
     { echo "artefact-web-zip: the zip's module is not the checked $module" >&2; exit 1; }
-  echo "checked: the zip's module is the checked $module"
+  scripts/check-archive-contents.sh build/zentob-web.zip >&2
+  echo "checked: the zip's module is the checked $module; LICENSE, README and manual"
 fi
 cp build/zentob-web.zip "$dist/zentob-$version-web.zip"
 echo "artefact: zentob-$version-web.zip"

@@ -45,7 +45,7 @@ packages_of() {
     windows) echo cmake ninja-build g++ make googletest tmux zip unzip file man-db groff-base msitools faketime; rows windows ;;
     wasm) echo cmake ninja-build make; rows wasi ;;
     linux-cross) rows linux-cross ;;
-    web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 esbuild binaryen "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
+    web) echo chromium firefox-esr webkit2gtk-driver xvfb nodejs zip python3 esbuild binaryen groff-base "$(command -v npm >/dev/null 2>&1 || echo npm)" ;;
     package) echo cmake ninja-build g++ make dpkg-dev file lintian man-db debhelper devscripts ;;
     reproducible) echo git diffoscope-minimal ;;
     *) grep -qx -- "$1" <<< "$("$here/platforms.sh" names)" || return 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make release: the artefacts of the checked-out commit, built afresh into
-# dist/ with SHA256SUMS over them. The platform manifest says what ships: each
+# dist/ with their release notes (RELEASE-NOTES.txt: NEWS.md's newest entry and
+# a line per artefact) and SHA256SUMS over them. The platform manifest says what ships: each
 # row's SHIPS column names artefact kinds, each assembled by
 # scripts/artefact-KIND.sh (which says what it wrote and what it checked). An
 # artefact ships only when its platform's check (scripts/platform-test.sh)
@@ -74,6 +75,13 @@ for platform in "${platforms[@]}"; do
   done
 done
 
+# The release notes: the newest entry of NEWS.md, then every artefact with its checks.
+{
+  echo "zentob $(head -1 VERSION)"
+  [ ! -f NEWS.md ] || awk '/^## /{n++} n==1' NEWS.md
+  printf '\nArtefacts:\n'
+  printf '%s\n' "${report[@]}"
+} > "$dist/RELEASE-NOTES.txt"
 (cd "$dist" && LC_ALL=C sha256sum -- * > SHA256SUMS)
 say "dist/ ($(head -1 VERSION), SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 printf '%s\n' "${report[@]}"

@@ -55,7 +55,11 @@ release
 expect "all checks pass: exit code 0" grep -qx 0 "$work/rc"
 expect "all checks pass: every platform checked in the run" grep -qx 'platform-test.sh good bad web' "$calls"
 expect "all checks pass: every artefact ships" \
-  test "$(shipped | paste -sd' ')" = "SHA256SUMS deb-good.bin web-zip-web.bin windows-zip-bad.bin"
+  test "$(shipped | paste -sd' ')" = "RELEASE-NOTES.txt SHA256SUMS deb-good.bin web-zip-web.bin windows-zip-bad.bin"
+expect "all checks pass: the release notes name every artefact" \
+  bash -c "grep -qx 'deb-good.bin: shipped; good: PASS; the deb stand-in' '$project/dist/RELEASE-NOTES.txt' &&
+    grep -q '^web-zip-web.bin: shipped' '$project/dist/RELEASE-NOTES.txt' &&
+    grep -q '^windows-zip-bad.bin: shipped' '$project/dist/RELEASE-NOTES.txt'"
 expect "all checks pass: the assemblers ran their checks" bash -c "! grep -q -- --skip-checks '$calls'"
 expect "all checks pass: each artefact says its platform's check and its own" \
   grep -qx 'deb-good.bin: shipped; good: PASS; the deb stand-in' "$work/out"
