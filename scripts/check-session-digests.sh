@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs an executable on the sessions of tests/data/session-digests.sha256 (the
-# sweep of every choice and a table in records of 60 columns) and compares each
+# Runs an executable on two sessions of tests/data/session-digests.sha256, the
+# sweep of every choice and a table in records of 60 columns, and compares each
 # input, standard output and standard error with its exit code to the stored
-# digests, as scripts/refresh-session-digests.sh records them:
+# digests, as scripts/refresh-session-digests.sh records them. Where no test
+# build can run the whole session table (a package's build, an installed
+# package, an empty root), these two stand for it:
 #
 #   scripts/check-session-digests.sh EXECUTABLE [RUNNER...]
 #
@@ -31,6 +33,7 @@ runner=("$@")
 arguments=(); run sweep "${runner[@]}"
 printf '3\r\n2\r\n0\r\n' > "$work/r60.in"
 arguments=(/R60); run r60 "${runner[@]}"
-(cd "$work" && sha256sum --quiet -c "$source_dir/tests/data/session-digests.sha256") \
+(cd "$work" && grep -E '  (sweep|r60)\.(in|out|err)$' "$source_dir/tests/data/session-digests.sha256" |
+  sha256sum --quiet --strict -c) \
   || { echo "check-session-digests: $executable differs from tests/data/session-digests.sha256" >&2; exit 1; }
 echo "check-session-digests: $executable gives the stored sweep and sessions"
