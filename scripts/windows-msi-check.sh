@@ -10,14 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-arch=x86_64
-case ${1:-} in
-  --arch) arch=${2:?} ;;
-  "") ;;
-  *) echo "usage: $0 [--arch x86_64|i686]" >&2; exit 2 ;;
-esac
-folder=$(scripts/platforms.sh field "windows-$arch" BUILD_DIR 2>/dev/null) || folder=""
-[ -n "$folder" ] || { echo "windows-msi-check: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
+# shellcheck source=scripts/windows-arch.sh
+. scripts/windows-arch.sh
+windows_arch "$0" "$@"
 msi=$root/$folder/zentob-windows.msi native=$root/build/release/zentob
 [ -f "$msi" ] || { echo "windows-msi-check: no $msi (scripts/windows-msi.sh --arch $arch)" >&2; exit 1; }
 [ -x "$native" ] || { echo "windows-msi-check: no $native (make)" >&2; exit 1; }

@@ -11,14 +11,9 @@
 #   scripts/windows-msi.sh [--arch x86_64|i686]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arch=x86_64
-case ${1:-} in
-  --arch) arch=${2:?} ;;
-  "") ;;
-  *) echo "usage: $0 [--arch x86_64|i686]" >&2; exit 2 ;;
-esac
-folder=$(scripts/platforms.sh field "windows-$arch" BUILD_DIR 2>/dev/null) || folder=""
-[ -n "$folder" ] || { echo "windows-msi: unknown architecture '$arch' (x86_64 or i686)" >&2; exit 2; }
+# shellcheck source=scripts/windows-arch.sh
+. scripts/windows-arch.sh
+windows_arch "$0" "$@"
 zip=$folder/zentob-windows.zip
 [ -f "$zip" ] || { echo "windows-msi: no $zip (scripts/windows-package.sh --arch $arch)" >&2; exit 1; }
 scripts/install-deps.sh windows
