@@ -26,10 +26,19 @@ foreach(index RANGE 1 ${last})
 endforeach()
 list(POP_FRONT query_arguments query)
 
+# Written through the descriptor cmake inherited, as echo writes: opened
+# afresh as /dev/stdout, a redirected file would take the lines at its end,
+# where the next command of a shell's group writes over them.
+function(print_text text)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${text}")
+endfunction()
+
 function(print_lines)
+  set(text "")
   foreach(line IN LISTS ARGN)
-    file(APPEND /dev/stdout "${line}\n")
+    string(APPEND text "${line}\n")
   endforeach()
+  print_text("${text}")
 endfunction()
 
 # One line of README's table per row.
@@ -87,15 +96,17 @@ elseif(query STREQUAL "left-out")
     set(runner "")
   endif()
   zentob_platform_leave_out(labels tests ${query_arguments} "${runner}")
-  file(APPEND /dev/stdout "${labels}\n${tests}\n")
+  print_text("${labels}\n${tests}\n")
 elseif(query STREQUAL "readme-table")
   print_lines("| Platform | Built with | Runs here under | Left out there (the row says why) | CI | Ships |"
     "|----------|------------|-----------------|-------------------|----|-------|")
   zentob_platform_names(names)
+  set(table "")
   foreach(name IN LISTS names)
     readme_row(line ${name})
-    print_lines("${line}")
+    string(APPEND table "${line}\n")
   endforeach()
+  print_text("${table}")
 else()
   zentob_platform_fail("unknown query '${query}' (names, field, packages, left-out, readme-table)")
 endif()

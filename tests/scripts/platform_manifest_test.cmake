@@ -59,11 +59,25 @@ expect("i386 under qemu leaves out the x87 label" "\"${labels}\" STREQUAL \"x87\
 expect("i386 under qemu leaves out the signal test" "\"${tests}\" STREQUAL \"IsRetriedWhenASignalInterruptsItBeforeAnyByte\"")
 zentob_platform_runner(runner amd64 x86_64)
 expect("amd64 has no runner" "\"${runner}\" STREQUAL \"\"")
+# The selections, against the rows' own columns in the manifest's order, so
+# that a row added or removed needs nothing here.
+zentob_platform_names(rows)
+set(linux_with_runner "")
+set(windows_rows "")
+foreach(name IN LISTS rows)
+  zentob_platform_get(system ${name} SYSTEM)
+  zentob_platform_get(row_runner ${name} RUNNER)
+  if(system STREQUAL "Linux" AND NOT row_runner STREQUAL "none")
+    list(APPEND linux_with_runner ${name})
+  elseif(system STREQUAL "Windows")
+    list(APPEND windows_rows ${name})
+  endif()
+endforeach()
 zentob_platform_names(cross linux-cross)
-expect("the Linux rows under qemu are the eight Debian cross architectures"
-  "\"${cross}\" STREQUAL \"arm64;armel;armhf;i386;mips64el;ppc64el;riscv64;s390x\"")
+expect("the Linux rows under qemu are every Linux row with a runner, amd64 not among them"
+  "\"${cross}\" STREQUAL \"${linux_with_runner}\" AND NOT amd64 IN_LIST cross AND arm64 IN_LIST cross")
 zentob_platform_names(windows windows)
-expect("the Windows rows" "\"${windows}\" STREQUAL \"windows-x86_64;windows-i686\"")
+expect("the Windows rows" "\"${windows}\" STREQUAL \"${windows_rows}\" AND windows-i686 IN_LIST windows")
 zentob_platform_launch(environment windows-i686 /usr/lib/wine/wine /b /h)
 expect("a Windows row's tests run its exe behind its Wine loader, with the prefix"
   "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.exe;ZENTOB_PLATFORM=windows-i686;ZENTOB_LAUNCHER=/usr/lib/wine/wine;ZENTOB_LAUNCHER_ENVIRONMENT=WINEPREFIX WINEDEBUG HOME\"")
@@ -114,6 +128,15 @@ foreach(name IN LISTS rows)
   expect("${name}: the triple is Debian's GNU type of ${arch}" "\"${triple}\" STREQUAL \"${gnu_type}\"")
   expect("${name}: the library folder is Debian's multiarch name" "\"${multiarch}\" STREQUAL \"${debian_multiarch}\"")
 endforeach()
+
+# The answers go to the shell's own descriptor: in a group redirected to one
+# file, the lines after the question do not write over them.
+set(grouped "${WORK_DIR}/grouped.txt")
+execute_process(COMMAND sh -c "{ echo first; '${CMAKE_COMMAND}' -P '${SOURCE_DIR}/cmake/platform-query.cmake' names windows; echo last; } > '${grouped}'")
+file(READ "${grouped}" grouped_text)
+list(JOIN windows "\n" windows_lines)
+expect("an answer in a redirected group keeps its place between the lines around it"
+  "\"${grouped_text}\" STREQUAL \"first\n${windows_lines}\nlast\n\"")
 
 message(STATUS "${failures} failed")
 if(failures GREATER 0)
