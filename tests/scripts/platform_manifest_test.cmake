@@ -85,7 +85,9 @@ zentob_platform_launch(environment wasm32-wasi scripts/wasi-launcher.mjs /b /h)
 expect("the WASI row's module runs behind the project's launcher"
   "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob.wasm;ZENTOB_PLATFORM=wasm32-wasi;ZENTOB_LAUNCHER=${SOURCE_DIR}/scripts/wasi-launcher.mjs\"")
 zentob_platform_launch(environment arm64 qemu-aarch64 /b /h)
-list(FILTER environment EXCLUDE REGEX "^ZENTOB_QEMU=/.*/qemu-aarch64$")
+# qemu's path as found here; make test installs no qemu, so on a machine
+# without it the path is not found, and the launch is all the same.
+list(FILTER environment EXCLUDE REGEX "^ZENTOB_QEMU=(/.*/qemu-aarch64|qemu-NOTFOUND)$")
 expect("an arm64 row's tests run its executable under qemu-aarch64, behind the launcher that orders the environment"
   "\"${environment}\" STREQUAL \"ZENTOB_EXECUTABLE=/b/zentob;ZENTOB_PLATFORM=arm64;ZENTOB_LAUNCHER=/h/tests/harness/zentob_qemu_launcher;ZENTOB_LAUNCHER_ENVIRONMENT=ZENTOB_QEMU\"")
 zentob_platform_launch(environment i386 "" /b /h)
