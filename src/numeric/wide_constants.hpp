@@ -33,18 +33,27 @@ inline constexpr std::size_t largestReciprocalDivisor = 200;
 
 namespace detail {
 
-// 1/divisor truncated to N limbs: its base-2^64 digits by long division, one
-// limb beyond the N kept so that normalising (fewer than 64 leading zero bits
-// for divisors below 2^63) still leaves N full limbs.
+// The long division below takes each base-2^64 digit as two base-2^32 ones in
+// 64-bit arithmetic, which holds while a remainder, below the divisor, shifted
+// by 32 bits still fits. A 128-bit division would give the same digits, but on
+// a 32-bit target it is a two-word division that the compiler evaluates slowly,
+// in every file that includes this table.
+static_assert(largestReciprocalDivisor < (std::uint64_t{1} << 32));
+
+// 1/divisor (at most largestReciprocalDivisor) truncated to N limbs: its
+// base-2^64 digits by long division, one limb beyond the N kept so that
+// normalising (fewer than 64 leading zero bits) still leaves N full limbs.
 template <std::size_t N>
 constexpr WideFloat<N> reciprocalOf(std::uint64_t divisor) {
     if (divisor == 1) return wideFromInteger<N>(1, false, 0);
     std::array<std::uint64_t, N + 1> fraction{};  // 0.fraction[N] fraction[N-1] ...
     std::uint64_t remainder = 1;
     for (std::size_t i = N + 1; i-- > 0;) {
-        const UInt128 dividend = static_cast<UInt128>(remainder) << 64;
-        fraction[i] = static_cast<std::uint64_t>(dividend / divisor);
-        remainder = static_cast<std::uint64_t>(dividend % divisor);
+        const std::uint64_t upperDividend = remainder << 32;
+        const std::uint64_t upperDigit = upperDividend / divisor;
+        const std::uint64_t lowerDividend = (upperDividend % divisor) << 32;
+        fraction[i] = (upperDigit << 32) | (lowerDividend / divisor);
+        remainder = lowerDividend % divisor;
     }
     std::int32_t exponent = -1;
     const std::size_t zeros = countLeadingZeros(fraction);
