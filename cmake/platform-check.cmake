@@ -154,7 +154,7 @@ else()
       set(libraries "")
     else()
       say("test libraries")
-      execute_process(COMMAND "${root}/scripts/cross-test-libraries.sh" ${name} OUTPUT_VARIABLE libraries
+      execute_process(COMMAND "${root}/scripts/cross-test-libraries.sh" ${name} ${JOBS} OUTPUT_VARIABLE libraries
         OUTPUT_STRIP_TRAILING_WHITESPACE WORKING_DIRECTORY "${root}")
     endif()
     if(libraries STREQUAL "")

@@ -4,7 +4,10 @@
 # folder, whose path this prints (nothing when they cannot be had; the check
 # then runs without unit tests, and says so).
 #
-#   scripts/cross-test-libraries.sh PLATFORM
+#   scripts/cross-test-libraries.sh PLATFORM [JOBS]
+#
+# JOBS (default: every processor) is how many compilers a library build runs
+# at once: the platform check passes its own share of the processors.
 #
 # The system's package state is not touched: the target's Debian packages are
 # fetched with apt-get into a private package state under BUILD_DIR/apt (the
@@ -16,10 +19,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-platform=${1:?usage: $0 PLATFORM}
+platform=${1:?usage: $0 PLATFORM [JOBS]}
+jobs=${2:-$(nproc)}
 field() { scripts/platforms.sh field "$platform" "$1"; }
 debian_arch=$(field DEBIAN_ARCH) triple=$(field TRIPLE) how=$(field TEST_LIBRARIES) build_dir=$(field BUILD_DIR)
-jobs=$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))
 
 # apt-get's options for a private package state of one architecture.
 private_apt_options() {
