@@ -56,7 +56,7 @@ const fitLater = () => {
   requestAnimationFrame(() => {
     fitPending = false;
     fitTerminal();
-    chart.scheduleDraw();
+    chart.scheduleDraw({ whole: true });
   });
 };
 window.addEventListener('resize', fitLater);
@@ -124,7 +124,10 @@ const tableReader = new TableReader({
     const convergent = lastTable.add(row, line);
     chart.addRow({ ...row, errorText: lastTable.rows[lastTable.rows.length - 1].fields[3], convergent });
   },
-  onEnd: showContinuedFraction,
+  onEnd: () => {
+    chart.drawNow();
+    showContinuedFraction();
+  },
 });
 
 async function copyShown(text) {
@@ -228,6 +231,7 @@ function failed(message) {
 
 function waitingForLine() {
   afterDrawn(() => {
+    chart.drawNow();
     if (page.state !== 'running' && page.state !== 'waiting') return;
     if (page.readyMilliseconds === null) page.readyMilliseconds = performance.now();
     showStatus('waiting', `zentob (${page.host} host) is waiting for a line.`);

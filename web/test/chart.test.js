@@ -134,3 +134,52 @@ test('the canvas reports how many points and convergents it shows', () => {
   assert.deepEqual(chart.summary(), { points: 7, convergents: 5 });
   assert.deepEqual([canvas.dataset.points, canvas.dataset.convergents], ['7', '5']);
 });
+
+// A chart whose frames come when the test says, as the browser's do.
+function chartWithFrames(width, height) {
+  const frames = [];
+  const canvas = new RecordingCanvas(width, height);
+  const chart = new ErrorChart(canvas, { schedule: (draw) => frames.push(draw), pixelRatio: () => 1, ink: () => '#d8dce4' });
+  const frame = () => {
+    for (const draw of frames.splice(0)) draw();
+  };
+  return { canvas, chart, g: canvas.context, frame };
+}
+
+const pointsOf = (g) => g.fills.map((f) => JSON.stringify(f));
+
+test('rows drawn a few at a time, frame by frame, give the picture of one whole drawing, and a frame draws only its new rows', () => {
+  const { chart, g, frame } = chartWithFrames(600, 300);
+  chart.startTable('t');
+  frame();
+  // The first rows keep the axes where they are; the last one widens them.
+  const batches = [rows.slice(0, 2), rows.slice(2, 5), rows.slice(5, 6), rows.slice(6), [exactRow]];
+  let before = 0;
+  for (const [i, batch] of batches.entries()) {
+    for (const row of batch) chart.addRow(row);
+    assert.equal(g.fills.length, before, 'nothing drawn before the frame');
+    frame();
+    const drawnNow = g.fills.length - before;
+    if (i === 2) assert.equal(drawnNow, batch.length, 'a frame whose axes stay draws only its new points');
+    before = g.fills.length;
+  }
+  const incremental = pointsOf(g);
+  const frames = g.texts.length;
+  chart.draw();
+  assert.deepEqual(incremental, pointsOf(g));
+  assert.equal(frames, g.texts.length, 'the axes drawn once since the last whole drawing');
+});
+
+test('one frame draws however many rows came before it, and a table\'s end or a wait draws at once', () => {
+  const { canvas, chart, g, frame } = chartWithFrames(600, 300);
+  chart.startTable('t');
+  for (const row of rows) chart.addRow(row);
+  chart.drawNow();
+  assert.equal(arcs(g).length, rows.length);
+  assert.deepEqual([canvas.dataset.points, canvas.dataset.convergents], [String(rows.length), '5']);
+  frame();
+  assert.equal(arcs(g).length, rows.length, 'the frame that was asked for draws nothing again');
+  chart.focusPoint(2);
+  frame();
+  assert.equal(arcs(g).length, rows.length, 'a new focus draws everything again, each point once');
+});
