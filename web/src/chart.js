@@ -178,8 +178,8 @@ export class ErrorChart {
     this.drawnAll(layout, last);
   }
 
-  // A drawing still waiting for its frame, drawn now (a table's end, where
-  // the page tells that the program waits and what is drawn should be whole).
+  // A drawing still waiting for its frame, drawn now (where the page tells
+  // that the program waits, and what it shows should be whole).
   drawNow() {
     this.drawFrame();
   }

@@ -120,14 +120,11 @@ const tableReader = new TableReader({
     for (const button of tableButtons) button.disabled = false;
     showContinuedFraction();
   },
-  onRow: (row, line) => {
-    const convergent = lastTable.add(row, line);
-    chart.addRow({ ...row, errorText: lastTable.rows[lastTable.rows.length - 1].fields[3], convergent });
+  onRow: (row, line, fields) => {
+    const { numerator, denominator, error, convergent } = lastTable.add(row, line, fields);
+    chart.addRow({ numerator, denominator, error, errorText: fields[3], convergent });
   },
-  onEnd: () => {
-    chart.drawNow();
-    showContinuedFraction();
-  },
+  onEnd: showContinuedFraction,
 });
 
 async function copyShown(text) {

@@ -170,7 +170,7 @@ test('rows drawn a few at a time, frame by frame, give the picture of one whole 
   assert.equal(frames, g.texts.length, 'the axes drawn once since the last whole drawing');
 });
 
-test('one frame draws however many rows came before it, and a table\'s end or a wait draws at once', () => {
+test('one frame draws however many rows came before it, and a wait draws at once', () => {
   const { canvas, chart, g, frame } = chartWithFrames(600, 300);
   chart.startTable('t');
   for (const row of rows) chart.addRow(row);
