@@ -14,6 +14,7 @@ import { fontSizeFor, largestFontSize, terminalSizeFor } from './terminal-fit.js
 import { LineDiscipline } from './line-discipline.js';
 import { forEachRun } from './output-gather.js';
 import { TableReader } from './table-rows.js';
+import { syncViewportOncePerFrame } from './viewport-sync.js';
 
 const element = (id) => document.getElementById(id);
 const status = element('status');
@@ -27,6 +28,7 @@ const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));
 terminal.textarea?.setAttribute('aria-label', 'zentob terminal input');
+syncViewportOncePerFrame(terminal);
 
 // The terminal's font and size follow its box, which only the window sizes.
 const terminalBox = element('terminal-box');
