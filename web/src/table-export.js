@@ -24,7 +24,7 @@ export class LastTable {
   // Adds a row (its figures, its text and, when the reader has them, its
   // fields as written); returns the row as kept, with whether it is a convergent.
   add({ numerator, denominator, error }, line, fields = row.exec(line).slice(1, 5)) {
-    const convergent = this.marker.isConvergent(denominator, error);
+    const convergent = this.marker.isConvergent(denominator, error, numerator);
     this.lines.push(line);
     const kept = { numerator, denominator, error, fields, convergent };
     this.rows.push(kept);
