@@ -258,24 +258,43 @@ export class ErrorChart {
     g.restore();
   }
 
-  // The points from index first on.
+  // The points from index first on, in their order: a run of points of one
+  // kind is one path filled once (the same picture as one fill a point, for
+  // a tenth of the canvas's work); a zero-error triangle and the focus ring
+  // end a run.
   drawPoints(g, { sx, sy }, first) {
+    let runStyle = null;
+    const endRun = () => {
+      if (runStyle !== null) g.fill();
+      runStyle = null;
+    };
     for (let i = first; i < this.points.length; ++i) {
       const p = this.points[i];
       const x = sx(p.x);
       const y = sy(p.y);
-      g.fillStyle = p.convergent ? colours.convergent : colours.other;
-      g.beginPath();
+      const style = p.convergent ? colours.convergent : colours.other;
       if (!Number.isFinite(p.y)) {
+        endRun();
+        g.fillStyle = style;
+        g.beginPath();
         g.moveTo(x, y - zeroMarker.height);
         g.lineTo(x - zeroMarker.halfWidth, y);
         g.lineTo(x + zeroMarker.halfWidth, y);
         g.closePath();
+        g.fill();
       } else {
-        g.arc(x, y, p.convergent ? pointRadius.convergent : pointRadius.other, 0, 2 * Math.PI);
+        if (style !== runStyle) {
+          endRun();
+          g.fillStyle = style;
+          g.beginPath();
+          runStyle = style;
+        }
+        const radius = p.convergent ? pointRadius.convergent : pointRadius.other;
+        g.moveTo(x + radius, y);
+        g.arc(x, y, radius, 0, 2 * Math.PI);
       }
-      g.fill();
       if (i === this.focused) {
+        endRun();
         g.save();
         g.strokeStyle = colours.focus;
         g.lineWidth = 1.5;
@@ -285,5 +304,6 @@ export class ErrorChart {
         g.restore();
       }
     }
+    endRun();
   }
 }

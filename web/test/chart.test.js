@@ -38,7 +38,8 @@ function axesOf(g) {
   return { frame: { left, top, right, bottom }, sx: map(xTicks), sy: map(yTicks), xTicks, yTicks };
 }
 
-const arcs = (g) => g.fills.filter((f) => f.path.some((p) => p.arc !== undefined)).map((f) => ({ style: f.style, ...f.path.find((p) => p.arc), center: f.path.find((p) => p.arc).arc }));
+// Every point drawn, in the order drawn, whether a fill holds one or a run of them.
+const arcs = (g) => g.fills.flatMap((f) => f.path.filter((p) => p.arc !== undefined).map((p) => ({ style: f.style, ...p, center: p.arc })));
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 test('the canvas follows its box, in device pixels, when the box changes either way', () => {
@@ -146,7 +147,9 @@ function chartWithFrames(width, height) {
   return { canvas, chart, g: canvas.context, frame };
 }
 
-const pointsOf = (g) => g.fills.map((f) => JSON.stringify(f));
+// What the fills paint, in order: each point's kind and place, each triangle's corners.
+const pointsOf = (g) => g.fills.flatMap((f) => f.path.filter((p) => !p.move || f.path.every((q) => q.arc === undefined))
+  .map((p) => JSON.stringify({ style: f.style, ...p })));
 
 test('rows drawn a few at a time, frame by frame, give the picture of one whole drawing, and a frame draws only its new rows', () => {
   const { chart, g, frame } = chartWithFrames(600, 300);
@@ -157,17 +160,20 @@ test('rows drawn a few at a time, frame by frame, give the picture of one whole 
   let before = 0;
   for (const [i, batch] of batches.entries()) {
     for (const row of batch) chart.addRow(row);
-    assert.equal(g.fills.length, before, 'nothing drawn before the frame');
+    assert.equal(arcs(g).length, before, 'nothing drawn before the frame');
     frame();
-    const drawnNow = g.fills.length - before;
+    const drawnNow = arcs(g).length - before;
     if (i === 2) assert.equal(drawnNow, batch.length, 'a frame whose axes stay draws only its new points');
-    before = g.fills.length;
+    before = arcs(g).length;
   }
   const incremental = pointsOf(g);
   const frames = g.texts.length;
   chart.draw();
   assert.deepEqual(incremental, pointsOf(g));
   assert.equal(frames, g.texts.length, 'the axes drawn once since the last whole drawing');
+  // One fill for each run of points of one kind (the triangle its own).
+  const kinds = [...rows, exactRow].map((r) => (r.error === 0 ? 'zero' : r.convergent));
+  assert.equal(g.fills.length, kinds.filter((k, i) => i === 0 || k !== kinds[i - 1] || k === 'zero').length);
 });
 
 test('one frame draws however many rows came before it, and a wait draws at once', () => {
