@@ -15,12 +15,15 @@ import { LineDiscipline } from './line-discipline.js';
 import { forEachRun } from './output-gather.js';
 import { TableReader } from './table-rows.js';
 import { syncViewportOncePerFrame } from './viewport-sync.js';
+import { pacedFrames } from './frame-pacing.js';
 
 const element = (id) => document.getElementById(id);
 const status = element('status');
 const chartPoint = element('chart-point');
 const chartPointHint = chartPoint.textContent;
+// The chart is drawn at most ten times a second while a table arrives, and at once when the program waits.
 const chart = new ErrorChart(element('chart'), {
+  schedule: pacedFrames(100),
   onFocusPoint: (text) => { chartPoint.textContent = text ?? chartPointHint; },
 });
 const terminal = new Terminal({ scrollback: 20000, fontSize: largestFontSize, cursorBlink: true, convertEol: false });
