@@ -261,8 +261,13 @@ export class ErrorChart {
   // The points from index first on, in their order: a run of points of one
   // kind is one path filled once (the same picture as one fill a point, for
   // a tenth of the canvas's work); a zero-error triangle and the focus ring
-  // end a run.
+  // end a run. A long table puts hundreds of rows on the same few pixels: a
+  // point on the same half pixel as the last one drawn there, and of its
+  // kind, adds nothing to be seen and is not drawn again (places() and
+  // pointAt() still count every row).
   drawPoints(g, { sx, sy }, first) {
+    if (first === 0) this.lastAtCell = new Map();
+    const lastAtCell = this.lastAtCell;
     let runStyle = null;
     const endRun = () => {
       if (runStyle !== null) g.fill();
@@ -283,6 +288,9 @@ export class ErrorChart {
         g.closePath();
         g.fill();
       } else {
+        const cell = Math.round(2 * x) * 65536 + Math.round(2 * y);
+        if (lastAtCell.get(cell) === style && i !== this.focused) continue;
+        lastAtCell.set(cell, style);
         if (style !== runStyle) {
           endRun();
           g.fillStyle = style;

@@ -189,3 +189,13 @@ test('one frame draws however many rows came before it, and a wait draws at once
   frame();
   assert.equal(arcs(g).length, rows.length, 'a new focus draws everything again, each point once');
 });
+
+test('rows on the same half pixel as the last point of their kind drawn there are drawn once; another kind between them draws the next again', () => {
+  const { g } = chartOf(600, 300, [
+    ...Array.from({ length: 300 }, () => ({ numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: false })),
+    { numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: true },
+    { numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: false },
+    { numerator: 3, denominator: 2, error: 3 / 2 - Math.SQRT2, convergent: false },
+  ]);
+  assert.deepEqual(arcs(g).map((a) => a.style), ['#5ab0ff', '#ff6b5a', '#5ab0ff', '#5ab0ff']);
+});
