@@ -13,11 +13,12 @@
 //      mobile, with the same Chromium;
 //   5. in Firefox ESR and WebKitGTK, through the browser test's engines
 //      (engines/), the menu ready and the sweep's two times the same way:
-//      Firefox started anew for each load (a fresh profile, no HTTP cache),
-//      WebKitGTK in a new WebDriver session for each (its MiniBrowser's
+//      Firefox's loads each in a fresh browser context (no HTTP cache shared;
+//      --firefox-restart starts a Firefox with a fresh profile for each),
+//      WebKitGTK's in a new WebDriver session for each (its MiniBrowser's
 //      automation sessions keep no cache).
 // Prints each run and the medians.
-//   node web/tools/bench.mjs [LOADS] [SWEEPS] [--engines=chromium,firefox,webkitgtk] [--no-lighthouse]
+//   node web/tools/bench.mjs [LOADS] [SWEEPS] [--engines=chromium,firefox,webkitgtk] [--no-lighthouse] [--firefox-restart]
 import { execFile, execFileSync } from 'node:child_process';
 import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
@@ -34,6 +35,9 @@ const options = process.argv.slice(2).filter((a) => a.startsWith('--'));
 const [loads = 10, sweeps = 10] = process.argv.slice(2).filter((a) => !a.startsWith('--')).map(Number);
 const chosenEngines = (options.find((o) => o.startsWith('--engines='))?.slice('--engines='.length) ?? 'chromium,firefox,webkitgtk').split(',');
 const lighthouse = !options.includes('--no-lighthouse');
+// Firefox's loads in fresh browser contexts of one Firefox, as Chromium's
+// (each transfers every file again), unless a Firefox is to be started for each.
+const freshContexts = !options.includes('--firefox-restart');
 const sweepInput = execFileSync(`${root}scripts/every-choice-session.sh`, { encoding: 'latin1' });
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -121,10 +125,11 @@ async function chromiumFigures(served) {
 async function engineFigures(engine, served) {
   const logFolder = freshFolder(`bench-${engine.id}`);
   const launchOne = () => engine.launch({ logFolder });
-  let shared = engine.id === 'webkitgtk' ? await launchOne() : null;
+  const contexts = engine.id === 'firefox' && freshContexts;
+  let shared = engine.id === 'webkitgtk' || contexts ? await launchOne() : null;
   const freshPage = async () => {
     const browser = shared ?? await launchOne();
-    const driver = await browser.openPage();
+    const driver = contexts ? await browser.openFreshPage() : await browser.openPage();
     await driver.setWindowSize(1280, 800);
     await driver.open(served.url);
     await driver.waitFor(() => window.zentobPage?.state === 'waiting', undefined, { timeout: 30000 });
