@@ -15,13 +15,30 @@ const font = '12px monospace';
 const yTickSpacing = 18;
 const xTickSpacing = 34;
 
-// Where the rows go in a plot of width × height (CSS pixels): the ranges of
-// both axes and the maps from values to places.
-export function chartLayout(points, width, height) {
-  const finite = points.filter((p) => Number.isFinite(p.y));
-  const xMax = Math.max(1, Math.ceil(Math.max(0, ...points.map((p) => p.x))));
-  const yMin = Math.floor(Math.min(-2 * xMax, ...finite.map((p) => p.y)) - 0.5);
-  const yMax = Math.ceil(Math.max(0, ...finite.map((p) => p.y)));
+// The extent of a table's points, kept as rows come so that a frame never
+// looks at every point: the largest x, and the smallest and largest finite y.
+export class Extent {
+  constructor() {
+    this.xHigh = 0;
+    this.yLow = Infinity;
+    this.yHigh = -Infinity;
+  }
+
+  add({ x, y }) {
+    this.xHigh = Math.max(this.xHigh, x);
+    if (Number.isFinite(y)) {
+      this.yLow = Math.min(this.yLow, y);
+      this.yHigh = Math.max(this.yHigh, y);
+    }
+  }
+}
+
+// Where the rows go in a plot of width × height (CSS pixels), given their
+// extent: the ranges of both axes and the maps from values to places.
+export function chartLayout(extent, width, height) {
+  const xMax = Math.max(1, Math.ceil(extent.xHigh));
+  const yMin = Math.floor(Math.min(-2 * xMax, extent.yLow) - 0.5);
+  const yMax = Math.ceil(Math.max(0, extent.yHigh));
   const plot = { left: margin.left, top: margin.top, width: width - margin.left - margin.right, height: height - margin.top - margin.bottom };
   const sx = (x) => plot.left + (x / xMax) * plot.width;
   const sy = (y) => plot.top + ((yMax - Math.max(y, yMin)) / (yMax - yMin)) * plot.height;
@@ -29,6 +46,10 @@ export function chartLayout(points, width, height) {
   const xStep = Math.max(1, Math.ceil(xMax / Math.max(1, Math.floor(plot.width / xTickSpacing))));
   return { xMax, yMin, yMax, plot, sx, sy, yStep, xStep };
 }
+
+// Two layouts put every point at the same place.
+const sameLayout = (a, b) => a.xMax === b.xMax && a.yMin === b.yMin && a.yMax === b.yMax &&
+  a.plot.width === b.plot.width && a.plot.height === b.plot.height;
 
 export class ErrorChart {
   // The environment is the browser's unless a test gives its own.
@@ -47,10 +68,11 @@ export class ErrorChart {
 
   clear() {
     this.points = [];
+    this.extent = new Extent();
     this.convergents = 0;
     this.focused = null;
     this.onFocusPoint(null);
-    this.scheduleDraw();
+    this.scheduleDraw({ whole: true });
   }
 
   startTable(title) {
@@ -64,11 +86,13 @@ export class ErrorChart {
     // Counted as they come: a count over all the points at every drawing made
     // a table's drawing quadratic in its rows.
     if (convergent) this.convergents += 1;
-    this.points.push({
+    const point = {
       x: Math.log10(Math.abs(denominator)),
       y: error === 0 ? -Infinity : Math.log10(Math.abs(error)),
       convergent, numerator, denominator, errorText,
-    });
+    };
+    this.points.push(point);
+    this.extent.add(point);
     this.scheduleDraw();
   }
 
@@ -86,14 +110,14 @@ export class ErrorChart {
   // Where each point is drawn, in CSS pixels of the canvas.
   places() {
     const { width, height } = this.canvas.getBoundingClientRect();
-    const { sx, sy } = chartLayout(this.points, width, height);
+    const { sx, sy } = chartLayout(this.extent, width, height);
     return this.points.map((p) => ({ x: sx(p.x), y: sy(p.y), convergent: p.convergent }));
   }
 
   // The point nearest to (x, y) in CSS pixels of the canvas within reach, or null.
   pointAt(x, y, reach = 8) {
     const { width, height } = this.canvas.getBoundingClientRect();
-    const { sx, sy } = chartLayout(this.points, width, height);
+    const { sx, sy } = chartLayout(this.extent, width, height);
     let best = null;
     let bestDistance = reach;
     this.points.forEach((p, i) => {
@@ -109,7 +133,7 @@ export class ErrorChart {
   focusPoint(index) {
     this.focused = index === null || this.points.length === 0 ? null : Math.max(0, Math.min(this.points.length - 1, index));
     this.onFocusPoint(this.focused === null ? null : this.describe(this.focused));
-    this.scheduleDraw();
+    this.scheduleDraw({ whole: true });
   }
 
   // Arrow keys, Home and End go through the points; true when the key was one of them.
@@ -122,16 +146,49 @@ export class ErrorChart {
     return true;
   }
 
-  scheduleDraw() {
-    const { points, convergents } = this.summary();
-    this.canvas.dataset.points = String(points);
-    this.canvas.dataset.convergents = String(convergents);
+  // At most one drawing a frame, however many rows came. A frame draws only
+  // the points that came since the last one, on top of what is drawn, unless
+  // the axes moved, the box changed (whole: the page's resize) or the focus
+  // moved: then it draws everything again. Drawing the new points over the
+  // old in the order they came gives the picture a whole drawing gives.
+  scheduleDraw({ whole = false } = {}) {
+    if (whole) this.wholePending = true;
     if (this.drawPending) return;
     this.drawPending = true;
-    this.environment.schedule(() => {
-      this.drawPending = false;
+    this.environment.schedule(() => this.drawFrame());
+  }
+
+  drawFrame() {
+    if (!this.drawPending) return;
+    this.drawPending = false;
+    const last = this.drawn;
+    if (this.wholePending || last === undefined || last.points > this.points.length) {
       this.draw();
-    });
+      return;
+    }
+    const layout = chartLayout(this.extent, last.width, last.height);
+    if (!sameLayout(layout, last.layout)) {
+      this.draw();
+      return;
+    }
+    if (last.points === this.points.length || layout.plot.width <= 0 || layout.plot.height <= 0) return;
+    const g = this.canvas.getContext('2d');
+    g.setTransform(last.ratio, 0, 0, last.ratio, 0, 0);
+    this.drawPoints(g, layout, last.points);
+    this.drawnAll(layout, last);
+  }
+
+  // A drawing still waiting for its frame, drawn now (where the page tells
+  // that the program waits, and what it shows should be whole).
+  drawNow() {
+    this.drawFrame();
+  }
+
+  // What the canvas shows, for whoever reads the page from outside.
+  drawnAll(layout, { width, height, ratio }) {
+    this.drawn = { points: this.points.length, layout, width, height, ratio };
+    this.canvas.dataset.points = String(this.points.length);
+    this.canvas.dataset.convergents = String(this.convergents);
   }
 
   // The canvas's pixels follow its box (which the page's layout sets, never the canvas).
@@ -147,12 +204,16 @@ export class ErrorChart {
     return { width, height, ratio };
   }
 
+  // Everything, from a clear canvas.
   draw() {
-    const { width, height, ratio } = this.fitCanvas();
+    this.wholePending = false;
+    const size = this.fitCanvas();
+    const { width, height, ratio } = size;
     const g = this.canvas.getContext('2d');
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
     g.clearRect(0, 0, width, height);
-    const layout = chartLayout(this.points, width, height);
+    const layout = chartLayout(this.extent, width, height);
+    this.drawnAll(layout, size);
     if (layout.plot.width <= 0 || layout.plot.height <= 0) return;
     const ink = this.environment.ink(this.canvas);
     g.font = font;
@@ -160,7 +221,7 @@ export class ErrorChart {
     g.strokeStyle = ink;
     this.drawAxes(g, layout);
     this.drawReference(g, layout);
-    this.drawPoints(g, layout);
+    this.drawPoints(g, layout, 0);
   }
 
   drawAxes(g, { xMax, yMin, yMax, sx, sy, plot, yStep, xStep }) {
@@ -197,22 +258,51 @@ export class ErrorChart {
     g.restore();
   }
 
-  drawPoints(g, { sx, sy }) {
-    this.points.forEach((p, i) => {
+  // The points from index first on, in their order: a run of points of one
+  // kind is one path filled once (the same picture as one fill a point, for
+  // a tenth of the canvas's work); a zero-error triangle and the focus ring
+  // end a run. A long table puts hundreds of rows on the same few pixels: a
+  // point on the same half pixel as the last one drawn there, and of its
+  // kind, adds nothing to be seen and is not drawn again (places() and
+  // pointAt() still count every row).
+  drawPoints(g, { sx, sy }, first) {
+    if (first === 0) this.lastAtCell = new Map();
+    const lastAtCell = this.lastAtCell;
+    let runStyle = null;
+    const endRun = () => {
+      if (runStyle !== null) g.fill();
+      runStyle = null;
+    };
+    for (let i = first; i < this.points.length; ++i) {
+      const p = this.points[i];
       const x = sx(p.x);
       const y = sy(p.y);
-      g.fillStyle = p.convergent ? colours.convergent : colours.other;
-      g.beginPath();
+      const style = p.convergent ? colours.convergent : colours.other;
       if (!Number.isFinite(p.y)) {
+        endRun();
+        g.fillStyle = style;
+        g.beginPath();
         g.moveTo(x, y - zeroMarker.height);
         g.lineTo(x - zeroMarker.halfWidth, y);
         g.lineTo(x + zeroMarker.halfWidth, y);
         g.closePath();
+        g.fill();
       } else {
-        g.arc(x, y, p.convergent ? pointRadius.convergent : pointRadius.other, 0, 2 * Math.PI);
+        const cell = Math.round(2 * x) * 65536 + Math.round(2 * y);
+        if (lastAtCell.get(cell) === style && i !== this.focused) continue;
+        lastAtCell.set(cell, style);
+        if (style !== runStyle) {
+          endRun();
+          g.fillStyle = style;
+          g.beginPath();
+          runStyle = style;
+        }
+        const radius = p.convergent ? pointRadius.convergent : pointRadius.other;
+        g.moveTo(x + radius, y);
+        g.arc(x, y, radius, 0, 2 * Math.PI);
       }
-      g.fill();
       if (i === this.focused) {
+        endRun();
         g.save();
         g.strokeStyle = colours.focus;
         g.lineWidth = 1.5;
@@ -221,6 +311,7 @@ export class ErrorChart {
         g.stroke();
         g.restore();
       }
-    });
+    }
+    endRun();
   }
 }

@@ -14,12 +14,16 @@ import { fontSizeFor, largestFontSize, terminalSizeFor } from './terminal-fit.js
 import { LineDiscipline } from './line-discipline.js';
 import { forEachRun } from './output-gather.js';
 import { TableReader } from './table-rows.js';
+import { syncViewportOncePerFrame } from './viewport-sync.js';
+import { pacedFrames } from './frame-pacing.js';
 
 const element = (id) => document.getElementById(id);
 const status = element('status');
 const chartPoint = element('chart-point');
 const chartPointHint = chartPoint.textContent;
+// The chart is drawn at most ten times a second while a table arrives, and at once when the program waits.
 const chart = new ErrorChart(element('chart'), {
+  schedule: pacedFrames(100),
   onFocusPoint: (text) => { chartPoint.textContent = text ?? chartPointHint; },
 });
 const terminal = new Terminal({ scrollback: 20000, fontSize: largestFontSize, cursorBlink: true, convertEol: false });
@@ -27,6 +31,7 @@ const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));
 terminal.textarea?.setAttribute('aria-label', 'zentob terminal input');
+syncViewportOncePerFrame(terminal);
 
 // The terminal's font and size follow its box, which only the window sizes.
 const terminalBox = element('terminal-box');
@@ -56,7 +61,7 @@ const fitLater = () => {
   requestAnimationFrame(() => {
     fitPending = false;
     fitTerminal();
-    chart.scheduleDraw();
+    chart.scheduleDraw({ whole: true });
   });
 };
 window.addEventListener('resize', fitLater);
@@ -120,9 +125,9 @@ const tableReader = new TableReader({
     for (const button of tableButtons) button.disabled = false;
     showContinuedFraction();
   },
-  onRow: (row, line) => {
-    const convergent = lastTable.add(row, line);
-    chart.addRow({ ...row, errorText: lastTable.rows[lastTable.rows.length - 1].fields[3], convergent });
+  onRow: (row, line, fields) => {
+    const { numerator, denominator, error, convergent } = lastTable.add(row, line, fields);
+    chart.addRow({ numerator, denominator, error, errorText: fields[3], convergent });
   },
   onEnd: showContinuedFraction,
 });
@@ -228,6 +233,7 @@ function failed(message) {
 
 function waitingForLine() {
   afterDrawn(() => {
+    chart.drawNow();
     if (page.state !== 'running' && page.state !== 'waiting') return;
     if (page.readyMilliseconds === null) page.readyMilliseconds = performance.now();
     showStatus('waiting', `zentob (${page.host} host) is waiting for a line.`);

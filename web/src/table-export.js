@@ -21,12 +21,14 @@ export class LastTable {
     this.marker = new ConvergentMarker();
   }
 
-  // Adds a row (its figures and its text); returns whether it is a convergent.
-  add(figures, line) {
-    const convergent = this.marker.isConvergent(figures.denominator, figures.error);
+  // Adds a row (its figures, its text and, when the reader has them, its
+  // fields as written); returns the row as kept, with whether it is a convergent.
+  add({ numerator, denominator, error }, line, fields = row.exec(line).slice(1, 5)) {
+    const convergent = this.marker.isConvergent(denominator, error, numerator);
     this.lines.push(line);
-    this.rows.push({ ...figures, convergent, fields: row.exec(line).slice(1, 5) });
-    return convergent;
+    const kept = { numerator, denominator, error, fields, convergent };
+    this.rows.push(kept);
+    return kept;
   }
 
   get empty() {

@@ -38,7 +38,8 @@ function axesOf(g) {
   return { frame: { left, top, right, bottom }, sx: map(xTicks), sy: map(yTicks), xTicks, yTicks };
 }
 
-const arcs = (g) => g.fills.filter((f) => f.path.some((p) => p.arc !== undefined)).map((f) => ({ style: f.style, ...f.path.find((p) => p.arc), center: f.path.find((p) => p.arc).arc }));
+// Every point drawn, in the order drawn, whether a fill holds one or a run of them.
+const arcs = (g) => g.fills.flatMap((f) => f.path.filter((p) => p.arc !== undefined).map((p) => ({ style: f.style, ...p, center: p.arc })));
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 test('the canvas follows its box, in device pixels, when the box changes either way', () => {
@@ -133,4 +134,68 @@ test('the canvas reports how many points and convergents it shows', () => {
   const { canvas, chart } = chartOf(400, 300, rows);
   assert.deepEqual(chart.summary(), { points: 7, convergents: 5 });
   assert.deepEqual([canvas.dataset.points, canvas.dataset.convergents], ['7', '5']);
+});
+
+// A chart whose frames come when the test says, as the browser's do.
+function chartWithFrames(width, height) {
+  const frames = [];
+  const canvas = new RecordingCanvas(width, height);
+  const chart = new ErrorChart(canvas, { schedule: (draw) => frames.push(draw), pixelRatio: () => 1, ink: () => '#d8dce4' });
+  const frame = () => {
+    for (const draw of frames.splice(0)) draw();
+  };
+  return { canvas, chart, g: canvas.context, frame };
+}
+
+// What the fills paint, in order: each point's kind and place, each triangle's corners.
+const pointsOf = (g) => g.fills.flatMap((f) => f.path.filter((p) => !p.move || f.path.every((q) => q.arc === undefined))
+  .map((p) => JSON.stringify({ style: f.style, ...p })));
+
+test('rows drawn a few at a time, frame by frame, give the picture of one whole drawing, and a frame draws only its new rows', () => {
+  const { chart, g, frame } = chartWithFrames(600, 300);
+  chart.startTable('t');
+  frame();
+  // The first rows keep the axes where they are; the last one widens them.
+  const batches = [rows.slice(0, 2), rows.slice(2, 5), rows.slice(5, 6), rows.slice(6), [exactRow]];
+  let before = 0;
+  for (const [i, batch] of batches.entries()) {
+    for (const row of batch) chart.addRow(row);
+    assert.equal(arcs(g).length, before, 'nothing drawn before the frame');
+    frame();
+    const drawnNow = arcs(g).length - before;
+    if (i === 2) assert.equal(drawnNow, batch.length, 'a frame whose axes stay draws only its new points');
+    before = arcs(g).length;
+  }
+  const incremental = pointsOf(g);
+  const frames = g.texts.length;
+  chart.draw();
+  assert.deepEqual(incremental, pointsOf(g));
+  assert.equal(frames, g.texts.length, 'the axes drawn once since the last whole drawing');
+  // One fill for each run of points of one kind (the triangle its own).
+  const kinds = [...rows, exactRow].map((r) => (r.error === 0 ? 'zero' : r.convergent));
+  assert.equal(g.fills.length, kinds.filter((k, i) => i === 0 || k !== kinds[i - 1] || k === 'zero').length);
+});
+
+test('one frame draws however many rows came before it, and a wait draws at once', () => {
+  const { canvas, chart, g, frame } = chartWithFrames(600, 300);
+  chart.startTable('t');
+  for (const row of rows) chart.addRow(row);
+  chart.drawNow();
+  assert.equal(arcs(g).length, rows.length);
+  assert.deepEqual([canvas.dataset.points, canvas.dataset.convergents], [String(rows.length), '5']);
+  frame();
+  assert.equal(arcs(g).length, rows.length, 'the frame that was asked for draws nothing again');
+  chart.focusPoint(2);
+  frame();
+  assert.equal(arcs(g).length, rows.length, 'a new focus draws everything again, each point once');
+});
+
+test('rows on the same half pixel as the last point of their kind drawn there are drawn once; another kind between them draws the next again', () => {
+  const { g } = chartOf(600, 300, [
+    ...Array.from({ length: 300 }, () => ({ numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: false })),
+    { numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: true },
+    { numerator: 7, denominator: 5, error: 7 / 5 - Math.SQRT2, convergent: false },
+    { numerator: 3, denominator: 2, error: 3 / 2 - Math.SQRT2, convergent: false },
+  ]);
+  assert.deepEqual(arcs(g).map((a) => a.style), ['#5ab0ff', '#ff6b5a', '#5ab0ff', '#5ab0ff']);
 });

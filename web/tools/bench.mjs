@@ -10,9 +10,15 @@
 //      its screen time, from the paste to the exit drawn, and the program's
 //      own time (programMilliseconds: its slices, its waits left out);
 //   4. Lighthouse's scores (web/node_modules, lighthouse 12), desktop and
-//      mobile, with the same Chromium.
+//      mobile, with the same Chromium;
+//   5. in Firefox ESR and WebKitGTK, through the browser test's engines
+//      (engines/), the menu ready and the sweep's two times the same way:
+//      Firefox's loads each in a fresh browser context (no HTTP cache shared;
+//      --firefox-restart starts a Firefox with a fresh profile for each),
+//      WebKitGTK's in a new WebDriver session for each (its MiniBrowser's
+//      automation sessions keep no cache).
 // Prints each run and the medians.
-//   node web/tools/bench.mjs [LOADS] [SWEEPS]
+//   node web/tools/bench.mjs [LOADS] [SWEEPS] [--engines=chromium,firefox,webkitgtk] [--no-lighthouse] [--firefox-restart]
 import { execFile, execFileSync } from 'node:child_process';
 import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
@@ -20,9 +26,18 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { chromiumArguments, chromiumPath, launchChromium } from './chromium.mjs';
 import { serve } from './static-server.mjs';
+import { firefox } from './engines/firefox.mjs';
+import { freshFolder, removeFolder } from './engines/processes.mjs';
+import { webkitgtk } from './engines/webkitgtk.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
-const [loads = 10, sweeps = 10] = process.argv.slice(2).map(Number);
+const options = process.argv.slice(2).filter((a) => a.startsWith('--'));
+const [loads = 10, sweeps = 10] = process.argv.slice(2).filter((a) => !a.startsWith('--')).map(Number);
+const chosenEngines = (options.find((o) => o.startsWith('--engines='))?.slice('--engines='.length) ?? 'chromium,firefox,webkitgtk').split(',');
+const lighthouse = !options.includes('--no-lighthouse');
+// Firefox's loads in fresh browser contexts of one Firefox, as Chromium's
+// (each transfers every file again), unless a Firefox is to be started for each.
+const freshContexts = !options.includes('--firefox-restart');
 const sweepInput = execFileSync(`${root}scripts/every-choice-session.sh`, { encoding: 'latin1' });
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -54,62 +69,122 @@ async function fresh(browser, url) {
   return { context, page, network };
 }
 
-const served = await serve(`${root}build/web`);
-const { browser, close } = await launchChromium();
-try {
-  const ready = [];
-  for (let i = 0; i < loads; ++i) {
-    const { context, page, network } = await fresh(browser, served.url);
-    ready.push(await page.evaluate(() => window.zentobPage.readyMilliseconds));
-    if (i === 0) {
-      const urls = network.requests.map((r) => r.url);
-      const twice = urls.filter((u, at) => urls.indexOf(u) !== at);
-      console.log(`first load: ${urls.length} requests, ${network.bytes} bytes transferred; asked for twice: ${twice.length === 0 ? 'none' : twice.join(' ')}`);
-      const before = network.requests.length;
-      const bytesBefore = network.bytes;
-      await page.reload();
-      await page.waitForFunction(() => window.zentobPage?.state === 'waiting', { timeout: 30000, polling: 10 });
-      const again = network.requests.slice(before).map((r) => `${r.url.replace(served.url, '')} ${network.responses.get(r.requestId) ?? 'cache'}`);
-      console.log(`reload: ${network.bytes - bytesBefore} bytes transferred; ${again.join(', ')}`);
+// The page's own clock of a sweep pasted into it: from the paste to the exit shown.
+function pasteSweep(text) {
+  const status = document.getElementById('status');
+  new MutationObserver(() => {
+    if (status.dataset.state === 'ended') window.benchEndedAt ??= performance.now();
+  }).observe(status, { attributes: true });
+  const at = performance.now();
+  window.zentobPage.terminal.paste(text);
+  return at;
+}
+const sweepTimes = () => [window.benchEndedAt, window.zentobPage.programMilliseconds];
+
+async function chromiumFigures(served) {
+  const { browser, close } = await launchChromium();
+  try {
+    const ready = [];
+    for (let i = 0; i < loads; ++i) {
+      const { context, page, network } = await fresh(browser, served.url);
+      ready.push(await page.evaluate(() => window.zentobPage.readyMilliseconds));
+      if (i === 0) {
+        const urls = network.requests.map((r) => r.url);
+        const twice = urls.filter((u, at) => urls.indexOf(u) !== at);
+        console.log(`first load: ${urls.length} requests, ${network.bytes} bytes transferred; asked for twice: ${twice.length === 0 ? 'none' : twice.join(' ')}`);
+        const before = network.requests.length;
+        const bytesBefore = network.bytes;
+        await page.reload();
+        await page.waitForFunction(() => window.zentobPage?.state === 'waiting', { timeout: 30000, polling: 10 });
+        const again = network.requests.slice(before).map((r) => `${r.url.replace(served.url, '')} ${network.responses.get(r.requestId) ?? 'cache'}`);
+        console.log(`reload: ${network.bytes - bytesBefore} bytes transferred; ${again.join(', ')}`);
+      }
+      await context.close();
     }
-    await context.close();
+    summary('chromium: menu ready from navigation', 'ms', ready);
+    const screen = [];
+    const program = [];
+    for (let i = 0; i < sweeps; ++i) {
+      const { context, page } = await fresh(browser, served.url);
+      const started = await page.evaluate(pasteSweep, sweepInput);
+      await page.waitForFunction(() => window.zentobPage.state === 'ended', { timeout: 180000, polling: 'raf' });
+      const [endedAt, programMilliseconds] = await page.evaluate(sweepTimes);
+      screen.push(endedAt - started);
+      program.push(programMilliseconds);
+      await context.close();
+    }
+    summary('chromium: sweep, screen time', 'ms', screen);
+    summary('chromium: sweep, program time', 'ms', program);
+  } finally {
+    await close();
   }
-  summary('menu ready from navigation', 'ms', ready);
-  const screen = [];
-  const program = [];
-  for (let i = 0; i < sweeps; ++i) {
-    const { context, page } = await fresh(browser, served.url);
-    const started = await page.evaluate((text) => {
-      // The moment the page shows the exit, seen by the page itself.
-      const status = document.getElementById('status');
-      new MutationObserver(() => {
-        if (status.dataset.state === 'ended') window.benchEndedAt ??= performance.now();
-      }).observe(status, { attributes: true });
-      const at = performance.now();
-      window.zentobPage.terminal.paste(text);
-      return at;
-    }, sweepInput);
-    await page.waitForFunction(() => window.zentobPage.state === 'ended', { timeout: 180000, polling: 'raf' });
-    const [endedAt, programMilliseconds] = await page.evaluate(() => [window.benchEndedAt, window.zentobPage.programMilliseconds]);
-    screen.push(endedAt - started);
-    program.push(programMilliseconds);
-    await context.close();
+}
+
+// Firefox ESR and WebKitGTK through the browser test's engine layer
+// (engines/driver.mjs): each load a fresh page with no cache (see above).
+async function engineFigures(engine, served) {
+  const logFolder = freshFolder(`bench-${engine.id}`);
+  const launchOne = () => engine.launch({ logFolder });
+  const contexts = engine.id === 'firefox' && freshContexts;
+  let shared = engine.id === 'webkitgtk' || contexts ? await launchOne() : null;
+  const freshPage = async () => {
+    const browser = shared ?? await launchOne();
+    const driver = contexts ? await browser.openFreshPage() : await browser.openPage();
+    await driver.setWindowSize(1280, 800);
+    await driver.open(served.url);
+    await driver.waitFor(() => window.zentobPage?.state === 'waiting', undefined, { timeout: 30000 });
+    return { driver, close: async () => { await driver.close(); if (shared === null) await browser.close(); } };
+  };
+  try {
+    const ready = [];
+    for (let i = 0; i < loads; ++i) {
+      const { driver, close } = await freshPage();
+      ready.push(await driver.evaluate(() => window.zentobPage.readyMilliseconds));
+      await close();
+    }
+    summary(`${engine.id}: menu ready from navigation`, 'ms', ready);
+    const screen = [];
+    const program = [];
+    for (let i = 0; i < sweeps; ++i) {
+      const { driver, close } = await freshPage();
+      const started = await driver.evaluate(pasteSweep, sweepInput);
+      await driver.waitFor(() => window.zentobPage.state === 'ended', undefined, { timeout: 180000 });
+      const [endedAt, programMilliseconds] = await driver.evaluate(sweepTimes);
+      screen.push(endedAt - started);
+      program.push(programMilliseconds);
+      await close();
+    }
+    summary(`${engine.id}: sweep, screen time`, 'ms', screen);
+    summary(`${engine.id}: sweep, program time`, 'ms', program);
+  } finally {
+    if (shared !== null) await shared.close();
+    shared = null;
+    removeFolder(logFolder);
   }
-  summary('sweep, screen time', 'ms', screen);
-  summary('sweep, program time', 'ms', program);
-  await close();
+}
+
+async function lighthouseScores(served) {
   const reports = mkdtempSync(`${tmpdir()}/zentob-lighthouse-`);
-  for (const form of ['desktop', 'mobile']) {
-    const report = `${reports}/${form}.json`;
-    // Not execFileSync: the server answering Lighthouse runs in this process.
-    await promisify(execFile)(`${root}web/node_modules/.bin/lighthouse`, [served.url, `--chrome-path=${chromiumPath()}`,
-      `--chrome-flags=--headless=new ${chromiumArguments().join(' ')}`, ...(form === 'desktop' ? ['--preset=desktop'] : []),
-      '--output=json', `--output-path=${report}`, '--quiet']);
-    const { categories } = JSON.parse(readFileSync(report, 'utf8'));
-    console.log(`Lighthouse ${form}: ${Object.values(categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', ')}`);
+  try {
+    for (const form of ['desktop', 'mobile']) {
+      const report = `${reports}/${form}.json`;
+      // Not execFileSync: the server answering Lighthouse runs in this process.
+      await promisify(execFile)(`${root}web/node_modules/.bin/lighthouse`, [served.url, `--chrome-path=${chromiumPath()}`,
+        `--chrome-flags=--headless=new ${chromiumArguments().join(' ')}`, ...(form === 'desktop' ? ['--preset=desktop'] : []),
+        '--output=json', `--output-path=${report}`, '--quiet']);
+      const { categories } = JSON.parse(readFileSync(report, 'utf8'));
+      console.log(`Lighthouse ${form}: ${Object.values(categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', ')}`);
+    }
+  } finally {
+    rmSync(reports, { recursive: true, force: true });
   }
-  rmSync(reports, { recursive: true, force: true });
+}
+
+const served = await serve(`${root}build/web`);
+try {
+  if (chosenEngines.includes('chromium')) await chromiumFigures(served);
+  if (lighthouse) await lighthouseScores(served);
+  for (const engine of [firefox, webkitgtk]) if (chosenEngines.includes(engine.id)) await engineFigures(engine, served);
 } finally {
-  await close();
   served.server.close();
 }

@@ -36,6 +36,12 @@ export const firefox = {
     }
     return {
       version: await browser.version(),
+      // A page in a browser context of its own (no cache shared with another), for the figures.
+      openFreshPage: async () => {
+        const context = await browser.createBrowserContext();
+        const driver = completeDriver(await puppeteerDriver(context), 'firefox');
+        return { ...driver, close: async () => { await driver.close(); await context.close().catch(() => {}); } };
+      },
       openPage: async () => completeDriver(await puppeteerDriver(browser), 'firefox'),
       async close() {
         await browser.close().catch(() => {});
