@@ -32,10 +32,11 @@ const engines = [chromium, firefox, webkitgtk];
 const chosen = process.argv.slice(2);
 for (const name of chosen) if (!engines.some((e) => e.id === name)) throw new Error(`no engine ${name}`);
 
-let now = 'starting';
+// Where each engine is, for the message of a run that took too long.
+const now = new Map();
 const runBound = Number(process.env.ZENTOB_WEB_TEST_SECONDS ?? 1800) * 1000;
 setTimeout(() => {
-  console.log(`FAIL the whole run took longer than ${runBound / 1000} s; it was at: ${now}`);
+  console.log(`FAIL the whole run took longer than ${runBound / 1000} s; it was at: ${[...now.values()].join('; ') || 'starting'}`);
   console.log('0 passed, 1 failed');
   exitClosing(1);
 }, runBound).unref();
@@ -111,7 +112,7 @@ async function runPlace(browser, engine, opening, served) {
         await place.driver.setWindowSize(windowSize.width, windowSize.height);
         for (const check of run) {
           if (thisRun.ending) return;
-          now = `${engine.id} ${opening.id} ${check.id}`;
+          now.set(engine.id, `${engine.id} ${opening.id} ${check.id}`);
           if (!check.always && place.notStarted !== null) {
             record(place, check, false, `not run: the program did not start here (${place.notStarted})`);
             continue;
@@ -139,7 +140,7 @@ async function runAlone(browser, engine, started) {
   const places = started.filter(({ opening }) => runsOf(engine, opening.id).some((run) => run.includes(check)))
     .map(({ opening, served }) => ({ opening: opening.id, url: served.url }));
   if (check === null || places.length === 0) return;
-  now = `${engine.id} ${check.id}`;
+  now.set(engine.id, `${engine.id} ${check.id}`);
   const began = Date.now();
   let outcomes;
   try {
@@ -185,7 +186,7 @@ async function runEngine(engine) {
       say(`== ${engine.id} from ${opening.what}: ${((Date.now() - began) / 1000).toFixed(1)} s`);
     }
   } finally {
-    now = `${engine.id}: closing`;
+    now.set(engine.id, `${engine.id}: closing`);
     for (const { served } of started) await served.stop();
     await browser.close();
     forget();

@@ -203,7 +203,7 @@ export async function leftAloneAtEverySize({ openPage, places, shot }) {
         await one.driver.screenshot(shot(one.opening, `alone-${one.size.join('x')}`));
         expect(watch.for >= aloneMilliseconds, `left alone for only ${Math.round(watch.for)} ms`);
         expect(watch.hidden === 0 && watch.frames >= aloneMilliseconds / 1000, `not shown all along: ${watch.frames} frames, hidden ${watch.hidden} times`);
-        expectEqual(watch.changes.slice(0, 12), [], 'changes while left alone');
+        expect(watch.changes.length === 0, `changed while left alone (${watch.changes.length} times): ${watch.changes.slice(0, 8).join(', ')}`);
         expectEqual(await layout(one.driver), one.first, 'the layout after being left alone');
       } catch (error) {
         fail(one, error);
