@@ -2,8 +2,7 @@
 // through puppeteer-core, and WebKitGTK's MiniBrowser through WebKitWebDriver
 // (engines/), each opening the page in the three ways of engines/openings.mjs
 // and running the same checks (browser-checks.mjs, and page-checks.mjs beside
-// this file, when it is there) against the native build; puppeteer's engines
-// also run the checks only puppeteer can do. The engines run at once, each in
+// this file, when it is there) against the native build. The engines run at once, each in
 // its own browser, its openings one after the other, after every size of every
 // opening has been left alone together. Every check runs in every engine and
 // opening and is reported as it went; engines/expectations.mjs says which must
@@ -17,7 +16,7 @@
 // the whole run (default 1800): past it the run fails and ends every browser.
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { bounds, commonRuns, newPlace, puppeteerRuns, windowSize } from './browser-checks.mjs';
+import { bounds, commonRuns, newPlace, windowSize } from './browser-checks.mjs';
 import { chromium } from './engines/chromium.mjs';
 import { everyCheckMustPass, expectations, pageCheckOpenings } from './engines/expectations.mjs';
 import { firefox } from './engines/firefox.mjs';
@@ -40,6 +39,13 @@ setTimeout(() => {
   console.log('0 passed, 1 failed');
   exitClosing(1);
 }, runBound).unref();
+// Stopped from outside (Ctrl-C, a CI's timeout): the browsers and processes are ended too.
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => {
+    console.log(`FAIL the run was stopped (${signal}); it was at: ${[...now.values()].join('; ') || 'starting'}`);
+    exitClosing(1);
+  });
+}
 
 // The checks of page-checks.mjs: `export const pageChecks = [{ name, run(driver, context) }]`, each
 // run given a fresh page (a driver, engines/driver.mjs), which it opens itself, and context { url,
@@ -73,7 +79,7 @@ async function loadPageChecks() {
 const pageChecks = await loadPageChecks();
 // A run whose checks name openings runs only in those; the check left alone runs for all openings at once.
 const inOpening = (opening) => (run) => run.every((check) => check.openings === undefined || check.openings.includes(opening));
-const runsOf = (engine, opening) => [...commonRuns, ...(engine.puppeteer ? puppeteerRuns : []),
+const runsOf = (opening) => [...commonRuns,
   ...(pageCheckOpenings.includes(opening) ? [...pageChecks.runs, ...(pageChecks.alone ? [[pageChecks.alone]] : [])] : [])]
   .filter(inOpening(opening));
 
@@ -97,7 +103,7 @@ const shotOf = (engine, opening) => (name) => `${shots}/${engine}-${opening}-${n
 
 // One opening's runs in one engine, each run on a page of its own.
 async function runPlace(browser, engine, opening, served) {
-  const runs = runsOf(engine, opening.id).filter((run) => !run.some((check) => check.together));
+  const runs = runsOf(opening.id).filter((run) => !run.some((check) => check.together));
   const place = newPlace({
     engine: engine.id, opening: opening.id, expectation: expectations[engine.id]?.[opening.id] ?? { host: null, mayFail: [] },
     shot: shotOf(engine.id, opening.id),
@@ -137,7 +143,7 @@ async function runPlace(browser, engine, opening, served) {
 // The check left alone, in every opening of one engine at once.
 async function runAlone(browser, engine, started) {
   const check = pageChecks.alone;
-  const places = started.filter(({ opening }) => runsOf(engine, opening.id).some((run) => run.includes(check)))
+  const places = started.filter(({ opening }) => runsOf(opening.id).some((run) => run.includes(check)))
     .map(({ opening, served }) => ({ opening: opening.id, url: served.url }));
   if (check === null || places.length === 0) return;
   now.set(engine.id, `${engine.id} ${check.id}`);
@@ -161,7 +167,7 @@ async function runEngine(engine) {
     say(`== ${engine.id}: did not start: ${error.message}`);
     for (const opening of openings) {
       const place = { engine: engine.id, opening: opening.id };
-      for (const check of runsOf(engine, opening.id).flat()) record(place, check, false, `the engine did not start: ${error.message}`);
+      for (const check of runsOf(opening.id).flat()) record(place, check, false, `the engine did not start: ${error.message}`);
     }
     return;
   }
@@ -173,7 +179,7 @@ async function runEngine(engine) {
       try {
         started.push({ opening, served: await opening.start(`${root}build/web`) });
       } catch (error) {
-        for (const check of runsOf(engine, opening.id).flat()) {
+        for (const check of runsOf(opening.id).flat()) {
           record({ engine: engine.id, opening: opening.id }, check, false, `the page could not be opened: ${error.message}`);
         }
       }
@@ -200,7 +206,7 @@ await Promise.all(engines.filter((e) => chosen.length === 0 || chosen.includes(e
 
 const verdict = judge({
   expectations, everyCheckMustPass, results,
-  checksOf: (id, opening) => runsOf(engines.find((e) => e.id === id) ?? { puppeteer: false }, opening).flat().map((c) => c.id),
+  checksOf: (id, opening) => runsOf(opening).flat().map((c) => c.id),
 });
 say(`== engine × opening (bounds: ${bounds.step / 1000} s a step, ${bounds.sweep / 1000} s a sweep)`);
 for (const line of matrixLines(verdict.cells)) say(line);

@@ -13,13 +13,10 @@
 // openFolder(folder) opens another copy of the page's folder the same way
 // (resolves with { url, stop }), shot(name) a screenshot's path. A check throws
 // on a fault.
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { fileURLToPath } from 'node:url';
 import { expect, expectEqual } from './browser-checks.mjs';
+import { openWithFirstScript } from './engines/openings.mjs';
 import { prompt, rowPattern, runNative } from './native-reference.mjs';
 
-const root = fileURLToPath(new URL('../../', import.meta.url));
 const header = '  Numerator Denominator       Ratio                 Error';
 
 // The table of π^3 as the program writes it: from its header to the CR LF after its last row.
@@ -49,6 +46,7 @@ export const sizes = [
 ];
 // How long the pages are left alone, all at once: the page that grew by itself did so within seconds.
 export const aloneMilliseconds = 30000;
+const openingAtOnce = 2;
 
 // A wait that says what it waited for when it times out.
 const waitFor = (driver, predicate, argument, timeout = 30000) =>
@@ -170,8 +168,8 @@ const startWatching = (driver) => driver.evaluate(() => {
 const watched = (driver) => driver.evaluate(() => ({ ...window.zentobAlone, for: performance.now() - window.zentobAlone.since }));
 
 // Every size of every opening given, each on a page of its own, all open at
-// once: each is brought to a table and its layout checked, then all are left
-// alone together for aloneMilliseconds, then each is checked for no change in
+// once: each is brought to a table and its layout checked (openingAtOnce at a
+// time), then all are left alone together for aloneMilliseconds, then each is checked for no change in
 // between and the same layout as at the start. places: [{ opening, url }],
 // shot(opening, name) a screenshot's path;
 // resolves with { [opening]: { passed, detail } }.
@@ -179,8 +177,11 @@ export async function leftAloneAtEverySize({ openPage, places, shot }) {
   const cases = places.flatMap(({ opening, url }) => sizes.map((size) => ({ opening, url, size, at: `${opening} ${size.join('×')}` })));
   const faults = new Map(places.map(({ opening }) => [opening, []]));
   const fail = (one, error) => faults.get(one.opening).push(`${one.at}: ${error?.message ?? error}`);
-  try {
-    await Promise.all(cases.map(async (one) => {
+  // A few pages are brought to their table at a time: all at once, on two
+  // processors, would wait out the bounds of their loading.
+  const waiting = [...cases];
+  const bringUp = async () => {
+    for (let one = waiting.shift(); one !== undefined; one = waiting.shift()) {
       try {
         one.driver = await openPage();
         await open(one.driver, one.url, one.size);
@@ -194,7 +195,10 @@ export async function leftAloneAtEverySize({ openPage, places, shot }) {
         one.failed = true;
         fail(one, error);
       }
-    }));
+    }
+  };
+  try {
+    await Promise.all(Array.from({ length: openingAtOnce }, bringUp));
     // The one timed observation: what each page did while nobody touched it.
     await new Promise((resolve) => setTimeout(resolve, aloneMilliseconds));
     for (const one of cases.filter((c) => !c.failed)) {
@@ -272,9 +276,8 @@ const canvasColour = (driver, x, y) => driver.evaluate(([cx, cy]) => {
 }, [x, y]);
 const near = (colour, [r, g, b]) => Math.abs(colour[0] - r) + Math.abs(colour[1] - g) + Math.abs(colour[2] - b) < 60;
 
-// A copy of the page's folder whose program is held back before it is
-// compiled, which every opening goes through (fetched, or from a script),
-// until the page calls window.zentobRelease(); opened as the page is.
+// The program held back before it is compiled, which every opening goes
+// through (fetched, or from a script), until the page calls window.zentobRelease().
 const holdingScript = `window.zentobHeld = false;
 const zentobReleased = new Promise((resolve) => { window.zentobRelease = resolve; });
 const zentobCompile = WebAssembly.compile.bind(WebAssembly);
@@ -283,22 +286,6 @@ WebAssembly.compile = (bytes) => {
   return zentobReleased.then(() => zentobCompile(bytes));
 };
 `;
-async function openHeldBack(openFolder) {
-  const folder = mkdtempSync(`${tmpdir()}/zentob-held-`);
-  try {
-    cpSync(`${root}build/web`, folder, { recursive: true });
-    writeFileSync(`${folder}/hold.js`, holdingScript);
-    const page = readFileSync(`${folder}/index.html`, 'utf8');
-    expect(page.includes('<script src="boot.js">'), 'index.html has no boot.js to put the hold before');
-    writeFileSync(`${folder}/index.html`, page.replace('<script src="boot.js">', '<script src="hold.js"></script>\n<script src="boot.js">'));
-    for (const stored of ['index.html.gz', 'index.html.br']) rmSync(`${folder}/${stored}`, { force: true });
-    const opened = await openFolder(folder);
-    return { url: opened.url, stop: async () => { await opened.stop(); rmSync(folder, { recursive: true, force: true }); } };
-  } catch (error) {
-    rmSync(folder, { recursive: true, force: true });
-    throw error;
-  }
-}
 
 export const pageChecks = [
   {
@@ -536,7 +523,7 @@ export const pageChecks = [
   {
     name: 'a line typed while the program is still loading is the program\'s first line',
     run: async (driver, { openFolder }) => {
-      const held = await openHeldBack(openFolder);
+      const held = await openWithFirstScript(openFolder, holdingScript);
       try {
         await driver.setWindowSize(1366, 768);
         await driver.open(held.url);

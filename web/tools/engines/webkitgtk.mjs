@@ -94,7 +94,6 @@ async function startDriver(environment, log) {
 
 export const webkitgtk = {
   id: 'webkitgtk',
-  puppeteer: false,
   async launch({ logFolder }) {
     const binary = miniBrowserPath();
     const profile = freshFolder('webkitgtk');
