@@ -471,12 +471,6 @@ const selfContained = {
   },
 };
 
-// The runs, each a list of checks on one opened page, which the first check of
-// each opens; a check that names openings runs only in those.
-export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c]),
-  ...addressChecks.map((c) => [c]), [addressNul], ...brokenScriptChecks.map((c) => [c]), [selfContained], [withoutWebAssembly]];
-export const commonChecks = commonRuns.flat();
-
 // A browser without WebAssembly (or with it turned off): a copy of the page
 // whose first script takes it away, opened the same way.
 const withoutWebAssembly = {
@@ -498,6 +492,12 @@ const withoutWebAssembly = {
     return 'says what it needs';
   },
 };
+
+// The runs, each a list of checks on one opened page, which the first check of
+// each opens; a check that names openings runs only in those.
+export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c]),
+  ...addressChecks.map((c) => [c]), [addressNul], ...brokenScriptChecks.map((c) => [c]), [selfContained], [withoutWebAssembly]];
+export const commonChecks = commonRuns.flat();
 
 // A new place: one engine's driver in one way of opening.
 export const newPlace = ({ driver, engine, opening, url, expectation, shot }) => ({
