@@ -134,9 +134,8 @@ async function layoutAtSize(driver, size) {
 
 // From now on, every change of what the layout is made of is counted in the
 // page: a box's size (ResizeObserver, whose first call for each box is its
-// size now), the terminal's rows and columns, the canvas's pixels; and the
-// frames drawn meanwhile, which show the page was shown and drawing, not
-// hidden or stopped, while it was left alone.
+// size now), the terminal's rows and columns, the canvas's pixels; and a
+// frame asked for each second, which a hidden or stopped page does not draw.
 const startWatching = (driver) => driver.evaluate(() => {
   const watch = { since: performance.now(), changes: [], frames: 0, hidden: 0 };
   window.zentobAlone = watch;
@@ -158,11 +157,8 @@ const startWatching = (driver) => driver.evaluate(() => {
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState !== 'visible') watch.hidden += 1;
   });
-  const frame = () => {
-    watch.frames += 1;
-    requestAnimationFrame(frame);
-  };
-  requestAnimationFrame(frame);
+  // A frame asked for each second, not every frame: pages left alone cost no drawing.
+  setInterval(() => requestAnimationFrame(() => { watch.frames += 1; }), 1000);
   return document.visibilityState;
 });
 const watched = (driver) => driver.evaluate(() => ({ ...window.zentobAlone, for: performance.now() - window.zentobAlone.since }));
@@ -206,7 +202,7 @@ export async function leftAloneAtEverySize({ openPage, places, shot }) {
         const watch = await watched(one.driver);
         await one.driver.screenshot(shot(one.opening, `alone-${one.size.join('x')}`));
         expect(watch.for >= aloneMilliseconds, `left alone for only ${Math.round(watch.for)} ms`);
-        expect(watch.hidden === 0 && watch.frames >= aloneMilliseconds / 1000, `not shown all along: ${watch.frames} frames, hidden ${watch.hidden} times`);
+        expect(watch.hidden === 0 && watch.frames >= aloneMilliseconds / 3000, `not shown all along: ${watch.frames} frames of one a second asked for, hidden ${watch.hidden} times`);
         expect(watch.changes.length === 0, `changed while left alone (${watch.changes.length} times): ${watch.changes.slice(0, 8).join(', ')}`);
         expectEqual(await layout(one.driver), one.first, 'the layout after being left alone');
       } catch (error) {

@@ -10,6 +10,7 @@ import { writeFile } from 'node:fs/promises';
 import { axeSource, chordKey, keyName, modifierNames, violationLines } from './driver.mjs';
 import { poll } from './processes.mjs';
 
+const windowBound = 30000;
 const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Home: Key.HOME, Space: Key.SPACE, Control: Key.CONTROL, Shift: Key.SHIFT };
 
 // Runs fn(argument) in the page; WebDriver awaits a promise it returns.
@@ -80,11 +81,19 @@ export function webdriverDriver(session, handle, turns) {
       await poll(async () => ((await inWindow(() => session.executeScript(code, argument))) ? true : undefined), { timeout, what: String(fn) });
     },
     screenshot: (path) => inWindow(async () => writeFile(path, Buffer.from(await session.takeScreenshot(), 'base64'))),
-    // The window is set, then grown by what its frame and toolbar take.
+    // The window is set, then grown by what its frame and toolbar take, each
+    // step once the page has seen it (the command may return before).
     setWindowSize: (width, height) => inWindow(async () => {
+      const sizeSeen = (outer, [w, h]) => poll(async () => {
+        const seen = await session.executeScript('return [outerWidth, outerHeight, innerWidth, innerHeight];');
+        const [x, y] = outer ? seen : seen.slice(2);
+        return x === w && y === h ? seen : undefined;
+      }, { timeout: windowBound, what: `the window at ${w}×${h}` });
       await session.manage().window().setRect({ width, height });
-      const [innerWidth, innerHeight] = await session.executeScript('return [innerWidth, innerHeight];');
-      await session.manage().window().setRect({ width: 2 * width - innerWidth, height: 2 * height - innerHeight });
+      const [, , innerWidth, innerHeight] = await sizeSeen(true, [width, height]);
+      const outer = [2 * width - innerWidth, 2 * height - innerHeight];
+      await session.manage().window().setRect({ width: outer[0], height: outer[1] });
+      await sizeSeen(false, [width, height]);
     }),
     scriptErrors: () => inWindow(() => session.executeScript('return window.zentobScriptErrors ?? [];')),
     policyViolations: () => inWindow(() => session.executeScript('return window.zentobPolicyViolations ?? [];')),
