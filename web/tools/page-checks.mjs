@@ -57,7 +57,7 @@ const waitFor = (driver, predicate, argument, timeout = 30000) =>
   });
 const waitForLine = (driver) => waitFor(driver, () => window.zentobPage?.state === 'waiting');
 const waitForEnd = (driver) => waitFor(driver, () => window.zentobPage?.state === 'ended');
-async function open(driver, url, [width, height] = [1366, 768]) {
+async function openAt(driver, url, [width, height] = [1366, 768]) {
   await driver.setWindowSize(width, height);
   await driver.open(url);
   await waitForLine(driver);
@@ -163,63 +163,80 @@ const startWatching = (driver) => driver.evaluate(() => {
 });
 const watched = (driver) => driver.evaluate(() => ({ ...window.zentobAlone, for: performance.now() - window.zentobAlone.since }));
 
-// Every size of every opening given, each on a page of its own, all open at
-// once: each is brought to a table and its layout checked (openingAtOnce at a
-// time), then all are left alone together for aloneMilliseconds, then each is checked for no change in
-// between and the same layout as at the start. places: [{ opening, url }],
-// shot(opening, name) a screenshot's path;
+// Every size of every opening given, each on a page of its own, many open
+// at once: each is brought to a table and its layout checked (openingAtOnce
+// at a time), left alone for aloneMilliseconds while the next are brought up
+// and left alone beside it, then checked for no change in between and the
+// same layout as at the start, and closed: an idle page still draws (the
+// cursor blinks), so none is kept open longer than its own time alone.
+// places: [{ opening, url }], shot(opening, name) a screenshot's path;
 // resolves with { [opening]: { passed, detail } }.
 export async function leftAloneAtEverySize({ openPage, places, shot }) {
   const cases = places.flatMap(({ opening, url }) => sizes.map((size) => ({ opening, url, size, at: `${opening} ${size.join('×')}` })));
   const faults = new Map(places.map(({ opening }) => [opening, []]));
-  const fail = (one, error) => faults.get(one.opening).push(`${one.at}: ${error?.message ?? error}`);
+  let most = 0;
+  let alone = 0;
   // A few pages are brought to their table at a time: all at once, on two
   // processors, would wait out the bounds of their loading.
-  const waiting = [...cases];
-  const bringUp = async () => {
-    for (let one = waiting.shift(); one !== undefined; one = waiting.shift()) {
+  const turns = slots(openingAtOnce);
+  await Promise.all(cases.map(async (one) => {
+    let driver = null;
+    try {
+      await turns.take();
       try {
-        one.driver = await openPage();
-        await open(one.driver, one.url, one.size);
-        // Pasted, not typed: pages of one browser all open at once share its one keyboard focus.
-        await one.driver.paste('1\r\n3\r\n');
-        await tableShown(one.driver);
-        one.first = await layoutAtSize(one.driver, one.size);
-        const visibility = await startWatching(one.driver);
-        expectEqual(visibility, 'visible', 'the page at the start');
-      } catch (error) {
-        one.failed = true;
-        fail(one, error);
+        driver = await openPage();
+        await openAt(driver, one.url, one.size);
+        // Pasted, not typed: pages of one browser open at once share its one keyboard focus.
+        await driver.paste('1\r\n3\r\n');
+        await tableShown(driver);
+        one.first = await layoutAtSize(driver, one.size);
+        expectEqual(await startWatching(driver), 'visible', 'the page at the start');
+      } finally {
+        turns.give();
       }
+      alone += 1;
+      most = Math.max(most, alone);
+      // The one timed observation: what the page did while nobody touched it.
+      await new Promise((resolve) => setTimeout(resolve, aloneMilliseconds));
+      alone -= 1;
+      const watch = await watched(driver);
+      await driver.screenshot(shot(one.opening, `alone-${one.size.join('x')}`));
+      expect(watch.for >= aloneMilliseconds, `left alone for only ${Math.round(watch.for)} ms`);
+      expect(watch.hidden === 0 && watch.frames >= aloneMilliseconds / 3000, `not shown all along: ${watch.frames} frames of one a second asked for, hidden ${watch.hidden} times`);
+      expect(watch.changes.length === 0, `changed while left alone (${watch.changes.length} times): ${watch.changes.slice(0, 8).join(', ')}`);
+      expectEqual(await layout(driver), one.first, 'the layout after being left alone');
+    } catch (error) {
+      faults.get(one.opening).push(`${one.at}: ${error?.message ?? error}`);
+    } finally {
+      await driver?.close();
     }
-  };
-  try {
-    await Promise.all(Array.from({ length: openingAtOnce }, bringUp));
-    // The one timed observation: what each page did while nobody touched it.
-    await new Promise((resolve) => setTimeout(resolve, aloneMilliseconds));
-    for (const one of cases.filter((c) => !c.failed)) {
-      try {
-        const watch = await watched(one.driver);
-        await one.driver.screenshot(shot(one.opening, `alone-${one.size.join('x')}`));
-        expect(watch.for >= aloneMilliseconds, `left alone for only ${Math.round(watch.for)} ms`);
-        expect(watch.hidden === 0 && watch.frames >= aloneMilliseconds / 3000, `not shown all along: ${watch.frames} frames of one a second asked for, hidden ${watch.hidden} times`);
-        expect(watch.changes.length === 0, `changed while left alone (${watch.changes.length} times): ${watch.changes.slice(0, 8).join(', ')}`);
-        expectEqual(await layout(one.driver), one.first, 'the layout after being left alone');
-      } catch (error) {
-        fail(one, error);
-      }
-    }
-  } finally {
-    await Promise.all(cases.map((one) => one.driver?.close()));
-  }
+  }));
   return Object.fromEntries([...faults].map(([opening, list]) => [opening, list.length === 0
-    ? { passed: true, detail: `${sizes.length} sizes left alone together for ${aloneMilliseconds / 1000} s` }
+    ? { passed: true, detail: `${sizes.length} sizes, each left alone ${aloneMilliseconds / 1000} s, up to ${most} pages at once` }
     : { passed: false, detail: list.join('\n') }]));
+}
+// At most `count` at a time: take() resolves when it is one's turn, give() ends it.
+function slots(count) {
+  let free = count;
+  const queue = [];
+  return {
+    take: () => new Promise((resolve) => {
+      if (free > 0) {
+        free -= 1;
+        resolve();
+      } else queue.push(resolve);
+    }),
+    give() {
+      const next = queue.shift();
+      if (next) next();
+      else free += 1;
+    },
+  };
 }
 export const leftAloneName = 'every size: 80 columns, a row a line, the prompt in view, the chart beside or below, nothing moves when left alone';
 
 async function resizeRoundTrip(driver, url, from, to) {
-  await open(driver, url, from);
+  await openAt(driver, url, from);
   await showTable(driver);
   const before = await layout(driver);
   await driver.setWindowSize(to[0], to[1]);
@@ -294,7 +311,7 @@ export const pageChecks = [
   {
     name: 'the chart: its canvas follows its box, points drawn where the rows put them, the point under the pointer named',
     run: async (driver, { url }) => {
-      await open(driver, url, [1366, 768]);
+      await openAt(driver, url, [1366, 768]);
       await showTable(driver);
       expectEqual(await textOf(driver, '#chart-title'), 'Table 1 of run 1', 'title');
       const places = await driver.evaluate(() => window.zentobPage.chartPlaces());
@@ -332,7 +349,7 @@ export const pageChecks = [
   {
     name: 'a row with no error is drawn as the triangle on the bottom edge',
     run: async (driver, { url }) => {
-      await open(driver, url);
+      await openAt(driver, url);
       await driver.click('#terminal');
       await typeLine(driver, '3');
       await waitForLine(driver);
@@ -348,7 +365,7 @@ export const pageChecks = [
   {
     name: 'the last table: copied, downloaded as the program\'s bytes and as CSV, its continued fraction shown',
     run: async (driver, { url }) => {
-      await open(driver, url);
+      await openAt(driver, url);
       await showTable(driver);
       await catchDownloads(driver);
       await driver.click('#download-text');
@@ -375,7 +392,7 @@ export const pageChecks = [
   {
     name: 'Ctrl-C and Ctrl-Shift-C with a selection copy it and the program runs on; without one Ctrl-C breaks',
     run: async (driver, { url }) => {
-      await open(driver, url);
+      await openAt(driver, url);
       await showTable(driver);
       for (const modifiers of [['Control'], ['Control', 'Shift']]) {
         await driver.evaluate(() => {
@@ -399,7 +416,7 @@ export const pageChecks = [
   {
     name: 'the key buttons and an on-screen keyboard: Enter, Ctrl-D and Ctrl-C without a hardware key',
     run: async (driver, { url }) => {
-      await open(driver, url, [390, 844]);
+      await openAt(driver, url, [390, 844]);
       await driver.click('#terminal');
       // An on-screen keyboard commits text rather than pressing keys.
       await driver.commitText('3');
@@ -425,7 +442,7 @@ export const pageChecks = [
   {
     name: 'the keyboard: Tab and Shift-Tab leave the terminal, every control is reached, and each works from its key',
     run: async (driver, { url }) => {
-      await open(driver, url);
+      await openAt(driver, url);
       await showTable(driver);
       await driver.click('#terminal');
       const focused = () => driver.evaluate(() => {
@@ -477,7 +494,7 @@ export const pageChecks = [
   {
     name: 'a screen reader: the switch puts the dialogue and the table in the accessibility tree; the status is a live region',
     run: async (driver, { url }) => {
-      await open(driver, url);
+      await openAt(driver, url);
       expectEqual(await driver.evaluate(() => {
         const e = document.getElementById('status');
         return [e.getAttribute('role'), e.getAttribute('aria-live')];
@@ -495,7 +512,7 @@ export const pageChecks = [
   {
     name: 'axe-core finds no violation at the menu, a table, an error report and the end, help open, screen reader mode on',
     run: async (driver, { url }) => {
-      await open(driver, url);
+      await openAt(driver, url);
       const found = [];
       const audit = async (state) => found.push(...(await driver.accessibilityViolations()).map((v) => `${state}: ${v}`));
       await audit('menu');

@@ -81,19 +81,26 @@ export function webdriverDriver(session, handle, turns) {
       await poll(async () => ((await inWindow(() => session.executeScript(code, argument))) ? true : undefined), { timeout, what: String(fn) });
     },
     screenshot: (path) => inWindow(async () => writeFile(path, Buffer.from(await session.takeScreenshot(), 'base64'))),
-    // The window is set, then grown by what its frame and toolbar take, each
-    // step once the page has seen it (the command may return before).
+    // The window is set to the size asked for and what its frame and toolbar
+    // take, as the page last saw them, until the page's viewport is that size:
+    // the command may return before the page sees it, the page may see its
+    // outer size before its viewport, and a window just made may lose a size
+    // set before it was shown, so a size not seen within a second is asked
+    // for again, from what the page sees then.
     setWindowSize: (width, height) => inWindow(async () => {
-      const sizeSeen = (outer, [w, h]) => poll(async () => {
-        const seen = await session.executeScript('return [outerWidth, outerHeight, innerWidth, innerHeight];');
-        const [x, y] = outer ? seen : seen.slice(2);
-        return x === w && y === h ? seen : undefined;
-      }, { timeout: windowBound, what: `the window at ${w}×${h}` });
-      await session.manage().window().setRect({ width, height });
-      const [, , innerWidth, innerHeight] = await sizeSeen(true, [width, height]);
-      const outer = [2 * width - innerWidth, 2 * height - innerHeight];
-      await session.manage().window().setRect({ width: outer[0], height: outer[1] });
-      await sizeSeen(false, [width, height]);
+      let asked = 0;
+      await poll(async () => {
+        const [outerWidth, outerHeight, innerWidth, innerHeight] =
+          await session.executeScript('return [outerWidth, outerHeight, innerWidth, innerHeight];');
+        if (innerWidth === width && innerHeight === height) return true;
+        if (Date.now() - asked > 1000) {
+          asked = Date.now();
+          await session.manage().window().setRect({
+            width: width + Math.max(0, outerWidth - innerWidth), height: height + Math.max(0, outerHeight - innerHeight),
+          });
+        }
+        return undefined;
+      }, { timeout: windowBound, what: `the viewport at ${width}×${height}` });
     }),
     scriptErrors: () => inWindow(() => session.executeScript('return window.zentobScriptErrors ?? [];')),
     policyViolations: () => inWindow(() => session.executeScript('return window.zentobPolicyViolations ?? [];')),

@@ -130,6 +130,9 @@ export const webkitgtk = {
         const handle = await turns.inWindow(home, async () => {
           await session.switchTo().newWindow('window');
           turns.forget();
+          // Shown before it is used: a window not yet shown may lose the size it is given.
+          await poll(async () => ((await session.executeScript('return document.visibilityState;')) === 'visible' ? true : undefined),
+            { timeout: startBound, what: 'a new window shown' });
           return session.getWindowHandle();
         });
         return completeDriver(webdriverDriver(session, handle, turns), 'webkitgtk');
