@@ -78,7 +78,9 @@ export function webdriverDriver(session, handle, turns) {
     evaluate,
     async waitFor(fn, argument, { timeout }) {
       const code = script(fn);
-      await poll(async () => ((await inWindow(() => session.executeScript(code, argument))) ? true : undefined), { timeout, what: String(fn) });
+      // Each try is a round trip through the driver and the browser's processes: a few a second, not fifty.
+      await poll(async () => ((await inWindow(() => session.executeScript(code, argument))) ? true : undefined),
+        { timeout, every: 50, what: String(fn) });
     },
     screenshot: (path) => inWindow(async () => writeFile(path, Buffer.from(await session.takeScreenshot(), 'base64'))),
     // The window is set to the size asked for and what its frame and toolbar
