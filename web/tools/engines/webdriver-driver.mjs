@@ -78,7 +78,7 @@ export function webdriverDriver(session, handle, turns) {
     evaluate,
     async waitFor(fn, argument, { timeout }) {
       const code = script(fn);
-      // Each try is a round trip through the driver and the browser's processes: a few a second, not fifty.
+      // Each try is a round trip through the driver and the browser's processes: twenty a second, not fifty.
       await poll(async () => ((await inWindow(() => session.executeScript(code, argument))) ? true : undefined),
         { timeout, every: 50, what: String(fn) });
     },
