@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { needsMessage } from '../src/host-choice.js';
 import { nulMessage } from '../src/page-query.js';
+import { openWithFirstScript } from './engines/openings.mjs';
 import {
   breakMessage, lastTableRows, messages, nativeFirstScreen, nativeSweep, nativeTable, nativeTableRows, prompt,
   rowPattern, runNative, sha256, sweepInput,
@@ -470,35 +471,33 @@ const selfContained = {
   },
 };
 
-// The runs, each a list of checks on one opened page, which the first check of
-// each opens; a check that names openings runs only in those.
-export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c]),
-  ...addressChecks.map((c) => [c]), [addressNul], ...brokenScriptChecks.map((c) => [c]), [selfContained]];
-export const commonChecks = commonRuns.flat();
-
-// Puppeteer's engines alone can change the page before its scripts run:
-// here a browser without WebAssembly (or with it turned off) is shown.
+// A browser without WebAssembly (or with it turned off): a copy of the page
+// whose first script takes it away, opened the same way.
 const withoutWebAssembly = {
   id: 'without-webassembly',
   always: true,
   name: 'without WebAssembly: plain words of what the page needs',
   async run(place) {
-    const { page } = place.driver;
-    const { identifier } = await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    const opened = await openWithFirstScript(place.openFolder, 'delete window.WebAssembly;\n');
     try {
-      await place.driver.open(place.url);
+      await place.driver.open(opened.url);
       await waitFor(place, 'the page to say why not', settled);
+      const state = await pageState(place.driver);
+      await shoot(place, 'without-webassembly');
+      expectEqual(state.status, needsMessage, 'status');
+      expect((await terminalLines(place.driver)).join(' ').includes('needs WebAssembly'), 'the terminal does not say it');
     } finally {
-      await page.removeScriptToEvaluateOnNewDocument(identifier);
+      await opened.stop();
     }
-    const state = await pageState(place.driver);
-    await shoot(place, 'without-webassembly');
-    expectEqual(state.status, needsMessage, 'status');
-    expect((await terminalLines(place.driver)).join(' ').includes('needs WebAssembly'), 'the terminal does not say it');
     return 'says what it needs';
   },
 };
-export const puppeteerRuns = [[withoutWebAssembly]];
+
+// The runs, each a list of checks on one opened page, which the first check of
+// each opens; a check that names openings runs only in those.
+export const commonRuns = [driverChecks, firstRun, [sweep], [breakMidTable], ...messageFileChecks.map((c) => [c]),
+  ...addressChecks.map((c) => [c]), [addressNul], ...brokenScriptChecks.map((c) => [c]), [selfContained], [withoutWebAssembly]];
+export const commonChecks = commonRuns.flat();
 
 // A new place: one engine's driver in one way of opening.
 export const newPlace = ({ driver, engine, opening, url, expectation, shot }) => ({

@@ -6,7 +6,6 @@ import { puppeteerDriver } from './puppeteer-driver.mjs';
 
 export const chromium = {
   id: 'chromium',
-  puppeteer: true,
   async launch() {
     const { browser, close } = await launchChromium();
     return {

@@ -10,7 +10,7 @@
 // engine and every opening: every check must pass everywhere.
 export const everyCheckMustPass = true;
 
-// Where puppeteer's engines run the checks of web/tools/page-checks.mjs.
+// Where every engine runs the checks of web/tools/page-checks.mjs.
 export const pageCheckOpenings = ['served', 'static', 'file'];
 
 const everywhere = { host: 'asyncify', mayFail: [] };

@@ -16,7 +16,6 @@ export function firefoxPath() {
 
 export const firefox = {
   id: 'firefox',
-  puppeteer: true,
   async launch() {
     const profile = freshFolder('firefox');
     let browser;

@@ -1,10 +1,15 @@
 // The page operations (driver.mjs) over a puppeteer Page: Chromium is driven
 // through CDP, Firefox through WebDriver BiDi. `page` is there for the checks
-// that only puppeteer can do.
-import { keyName } from './driver.mjs';
+// that only puppeteer can do. Each page is a window of its own, so that pages
+// open at once are each shown and drawn (a tab behind another is hidden).
+import { AxePuppeteer } from '@axe-core/puppeteer';
+import { axeSource, chordKey, keyName, modifierNames, violationLines } from './driver.mjs';
+
+// Puppeteer's names of keys: a letter's key, and the space bar as ' ', which both its protocols know.
+const puppeteerKey = (key) => (key.length === 1 ? `Key${key.toUpperCase()}` : key === 'Space' ? ' ' : key);
 
 export async function puppeteerDriver(browser) {
-  const page = await browser.newPage();
+  const page = await browser.newPage({ type: 'window' });
   let errors = [];
   page.on('pageerror', (error) => errors.push(String(error?.message ?? error)));
   // What the page's Content-Security-Policy refused, from the document's start.
@@ -22,12 +27,30 @@ export async function puppeteerDriver(browser) {
       await page.keyboard.type(text);
     },
     async press(key) {
-      await page.keyboard.press(keyName(key));
+      await page.keyboard.press(puppeteerKey(keyName(key)));
     },
     async pressControl(letter) {
       await page.keyboard.down('Control');
       await page.keyboard.press(`Key${letter.toUpperCase()}`);
       await page.keyboard.up('Control');
+    },
+    async chord(modifiers, key) {
+      const held = modifierNames(modifiers);
+      for (const modifier of held) await page.keyboard.down(modifier);
+      await page.keyboard.press(puppeteerKey(chordKey(key)));
+      for (const modifier of [...held].reverse()) await page.keyboard.up(modifier);
+    },
+    async commitText(text) {
+      await page.keyboard.sendCharacter(text);
+    },
+    async click(selector) {
+      await page.click(selector);
+    },
+    async focus(selector) {
+      await page.focus(selector);
+    },
+    async pointAt(x, y) {
+      await page.mouse.move(x, y);
     },
     evaluate: (fn, argument) => page.evaluate(fn, argument),
     async waitFor(fn, argument, { timeout }) {
@@ -41,6 +64,12 @@ export async function puppeteerDriver(browser) {
     },
     scriptErrors: () => [...errors],
     policyViolations: () => page.evaluate(() => window.zentobPolicyViolations ?? []),
+    // In the page itself (legacy mode): the page has no frames, and the
+    // other mode finishes its run on a new page, which would hide this one.
+    async accessibilityViolations() {
+      const { violations } = await new AxePuppeteer(page, axeSource).setLegacyMode(true).analyze();
+      return violationLines(violations);
+    },
     close: () => page.close().catch(() => {}),
   };
 }

@@ -4,15 +4,17 @@
 // manager). The runner starts Xvfb and the driver itself, each in a process
 // group of its own, and ends both on close or exit; the driver and the
 // browsers it starts get a fresh folder for their configuration, data and cache.
-import { closeSync, existsSync, openSync, readdirSync } from 'node:fs';
+import { closeSync, existsSync, mkdirSync, openSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { Builder } from 'selenium-webdriver';
 import { completeDriver } from './driver.mjs';
 import { freshFolder, poll, removeFolder, startGroup } from './processes.mjs';
-import { webdriverDriver } from './webdriver-driver.mjs';
+import { sessionTurns, webdriverDriver } from './webdriver-driver.mjs';
 
 const startBound = 30000;
+const shrunkToolbar = '* { font-size: 1px; padding: 0; margin: 0; min-width: 0; min-height: 0; border-width: 0; }\n' +
+  'image { -gtk-icon-transform: scale(0.05); }\n';
 
 // The MiniBrowser of the newest webkit2gtk-4.x API under /usr/lib/<triple>/.
 export function miniBrowserPath() {
@@ -41,7 +43,7 @@ export const webkitCapabilities = (binary) => ({
 
 // Xvfb on the first free display, once it says which (-displayfd).
 async function startXvfb(log) {
-  const xvfb = startGroup('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+  const xvfb = startGroup('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
     { stdio: ['ignore', log, log, 'pipe'] });
   let said = '';
   const display = new Promise((resolve) => xvfb.child.stdio[3].on('data', (chunk) => {
@@ -92,7 +94,6 @@ async function startDriver(environment, log) {
 
 export const webkitgtk = {
   id: 'webkitgtk',
-  puppeteer: false,
   async launch({ logFolder }) {
     const binary = miniBrowserPath();
     const profile = freshFolder('webkitgtk');
@@ -104,6 +105,10 @@ export const webkitgtk = {
       removeFolder(profile);
     };
     try {
+      // MiniBrowser's toolbar would hold its window at least 447 px wide: shrunk
+      // to nothing, a phone's 390 px viewport can be had.
+      mkdirSync(join(profile, 'config', 'gtk-3.0'), { recursive: true });
+      writeFileSync(join(profile, 'config', 'gtk-3.0', 'gtk.css'), shrunkToolbar);
       const xvfb = await startXvfb(log);
       stops.push(xvfb.stop);
       const driver = await startDriver({
@@ -115,19 +120,24 @@ export const webkitgtk = {
         NO_AT_BRIDGE: '1',
       }, log);
       stops.push(driver.stop);
-      const sessions = new Set();
+      // WebKitWebDriver holds one session at a time: a page is a window of it,
+      // and its first window stays open (closing the last would end the session).
+      const session = await new Builder().usingServer(driver.url).withCapabilities(webkitCapabilities(binary)).build();
+      stops.push(() => session.quit().catch(() => {}));
+      const turns = sessionTurns(session);
+      const home = await session.getWindowHandle();
       const openPage = async () => {
-        const session = await new Builder().usingServer(driver.url).withCapabilities(webkitCapabilities(binary)).build();
-        sessions.add(session);
-        const page = webdriverDriver(session);
-        return completeDriver({ ...page, close: async () => { sessions.delete(session); await page.close(); } }, 'webkitgtk');
+        const handle = await turns.inWindow(home, async () => {
+          await session.switchTo().newWindow('window');
+          turns.forget();
+          // Shown before it is used: a window not yet shown may lose the size it is given.
+          await poll(async () => ((await session.executeScript('return document.visibilityState;')) === 'visible' ? true : undefined),
+            { timeout: startBound, what: 'a new window shown' });
+          return session.getWindowHandle();
+        });
+        return completeDriver(webdriverDriver(session, handle, turns), 'webkitgtk');
       };
-      stops.push(async () => {
-        for (const session of sessions) await session.quit().catch(() => {});
-      });
-      const probe = await openPage();
-      const version = `MiniBrowser ${(await probe.session.getCapabilities()).get('browserVersion')}`;
-      await probe.close();
+      const version = `MiniBrowser ${(await session.getCapabilities()).get('browserVersion')}`;
       return { version, openPage, close };
     } catch (error) {
       await close();
