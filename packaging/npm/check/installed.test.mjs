@@ -23,9 +23,12 @@ test('with no message file named and no /vexlon.err, the report has the package\
     'a message file the user names wins, even one that does not exist');
 });
 
-// Started by a shell that ignores the interrupt, sent SIGINT at the choice
-// prompt, then given a whole session: it must run to its normal end.
-function runInterruptedAtThePrompt(command) {
+// Started by a shell, sent SIGINT at the choice prompt; then, where the
+// interrupt is ignored, given a whole session, which must run to its normal
+// end. Where the interrupt is taken, nothing more is typed: lines sent at once
+// after the signal would race it into the launcher, which no person typing
+// does, and the break alone must end the session.
+function runInterruptedAtThePrompt(command, typedAfter) {
   return new Promise((resolve, reject) => {
     const child = spawn('/bin/sh', ['-c', command, 'sh', installed], { env: path, stdio: ['pipe', 'pipe', 'pipe'] });
     let out = '';
@@ -36,7 +39,7 @@ function runInterruptedAtThePrompt(command) {
       if (!sent && out.endsWith(choicePrompt)) {
         sent = true;
         child.kill('SIGINT');
-        child.stdin.end('3\r\n2\r\n0\r\n');
+        if (typedAfter) child.stdin.end(typedAfter);
       }
     });
     child.stderr.on('data', (chunk) => { err += chunk.toString('latin1'); });
@@ -45,8 +48,8 @@ function runInterruptedAtThePrompt(command) {
   });
 }
 
-test('an interrupt ignored when zentob starts stays ignored; otherwise it is the break', async () => {
-  const ignored = await runInterruptedAtThePrompt('trap "" INT; exec "$1"');
+test('an interrupt ignored when zentob starts stays ignored; otherwise it is the break', { timeout: 120000 }, async () => {
+  const ignored = await runInterruptedAtThePrompt('trap "" INT; exec "$1"', '3\r\n2\r\n0\r\n');
   assert.deepEqual({ err: ignored.err, code: ignored.code }, { err: '', code: 0 });
   assert.match(ignored.out, /549964829 {3}388883860/);
   const taken = await runInterruptedAtThePrompt('exec "$1"');
