@@ -6,8 +6,6 @@
 import { ConvergentMarker } from './convergents.js';
 import { continuedFraction } from './continued-fraction.js';
 
-const row = /^\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*$/;
-
 export class LastTable {
   constructor() {
     this.start(null);
@@ -21,9 +19,10 @@ export class LastTable {
     this.marker = new ConvergentMarker();
   }
 
-  // Adds a row (its figures, its text and, when the reader has them, its
-  // fields as written); returns the row as kept, with whether it is a convergent.
-  add({ numerator, denominator, error }, line, fields = row.exec(line).slice(1, 5)) {
+  // Adds a row (its figures, its text and its fields as written, all three as
+  // the TableReader gives them); returns the row as kept, with whether it is a
+  // convergent.
+  add({ numerator, denominator, error }, line, fields) {
     const convergent = this.marker.isConvergent(denominator, error, numerator);
     this.lines.push(line);
     const kept = { numerator, denominator, error, fields, convergent };

@@ -15,7 +15,7 @@ const output = `\r\nWhat integer? \r\n\r\n${header}${lines.map((l) => `\r\n${l}`
 
 function tableOf(text, pieceLength) {
   const table = new LastTable();
-  const reader = new TableReader({ onTable: (h) => table.start(h), onRow: (row, line) => table.add(row, line) });
+  const reader = new TableReader({ onTable: (h) => table.start(h), onRow: (row, line, fields) => table.add(row, line, fields) });
   const bytes = textBytes(text);
   for (let i = 0; i < bytes.length; i += pieceLength) reader.feed(bytes.subarray(i, i + pieceLength));
   return table;
