@@ -4,7 +4,6 @@
 //   open(url)                     navigate and wait for the document's load event
 //   type(text)                    type printable characters as keys
 //   press(key)                    one named key (namedKeys)
-//   pressControl(letter)          the letter with Ctrl held down ('c', 'd')
 //   chord(modifiers, key)         a named key or a letter with 'Control' and/or 'Shift' held
 //   commitText(text)              the text as an on-screen keyboard commits it to the
 //                                 focused field: an input event, no key pressed
@@ -21,14 +20,15 @@
 //                                 ['rule: target, target', ...]
 //   close()
 //   paste(text)                   the text as a clipboard paste hands it to the terminal
-//                                 (added here, the same for every engine)
+//   pressControl(letter)          the letter with Ctrl held down ('c', 'd'), a chord
+//                                 (both added here, the same for every engine)
 //
 // Pages of one browser may be open at once; each operation acts on its own page.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 export const operations = [
-  'open', 'type', 'press', 'pressControl', 'chord', 'commitText', 'click', 'focus', 'pointAt', 'evaluate', 'waitFor',
+  'open', 'type', 'press', 'chord', 'commitText', 'click', 'focus', 'pointAt', 'evaluate', 'waitFor',
   'screenshot', 'setWindowSize', 'scriptErrors', 'policyViolations', 'accessibilityViolations', 'close',
 ];
 
@@ -54,9 +54,13 @@ export const axeSource = readFileSync(fileURLToPath(new URL('../../node_modules/
 export const violationLines = (violations) =>
   violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 
-// The driver with paste(), once every other operation is there.
+// The driver with paste() and pressControl(), once every other operation is there.
 export function completeDriver(driver, engine) {
   const missing = operations.filter((name) => typeof driver[name] !== 'function');
   if (missing.length > 0) throw new Error(`${engine}'s driver lacks ${missing.join(', ')}`);
-  return { ...driver, paste: (text) => driver.evaluate((t) => window.zentobPage.terminal.paste(t), text) };
+  return {
+    ...driver,
+    paste: (text) => driver.evaluate((t) => window.zentobPage.terminal.paste(t), text),
+    pressControl: (letter) => driver.chord(['Control'], letter),
+  };
 }

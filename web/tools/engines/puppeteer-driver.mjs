@@ -29,11 +29,6 @@ export async function puppeteerDriver(browser) {
     async press(key) {
       await page.keyboard.press(puppeteerKey(keyName(key)));
     },
-    async pressControl(letter) {
-      await page.keyboard.down('Control');
-      await page.keyboard.press(`Key${letter.toUpperCase()}`);
-      await page.keyboard.up('Control');
-    },
     async chord(modifiers, key) {
       const held = modifierNames(modifiers);
       for (const modifier of held) await page.keyboard.down(modifier);

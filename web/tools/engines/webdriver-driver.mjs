@@ -57,7 +57,6 @@ export function webdriverDriver(session, handle, turns) {
     }),
     type: (text) => inWindow(() => actions().sendKeys(text).perform()),
     press: (key) => inWindow(() => actions().sendKeys(keys[keyName(key)]).perform()),
-    pressControl: (letter) => inWindow(() => actions().keyDown(Key.CONTROL).sendKeys(letter).keyUp(Key.CONTROL).perform()),
     chord: (modifiers, key) => inWindow(() => {
       const held = modifierNames(modifiers);
       const name = chordKey(key);
