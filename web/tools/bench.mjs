@@ -81,40 +81,57 @@ function pasteSweep(text) {
 }
 const sweepTimes = () => [window.benchEndedAt, window.zentobPage.programMilliseconds];
 
+// The menu ready of fresh loads, then the sweep's two times, in one engine:
+// freshPage() opens the page with no cache and waits for the menu, and gives
+// evaluate(fn, argument), waitEnded() and close().
+async function pageFigures(id, freshPage) {
+  const ready = [];
+  for (let i = 0; i < loads; ++i) {
+    const page = await freshPage(i);
+    ready.push(await page.evaluate(() => window.zentobPage.readyMilliseconds));
+    await page.close();
+  }
+  summary(`${id}: menu ready from navigation`, 'ms', ready);
+  const screen = [];
+  const program = [];
+  for (let i = 0; i < sweeps; ++i) {
+    const page = await freshPage(loads + i);
+    const started = await page.evaluate(pasteSweep, sweepInput);
+    await page.waitEnded();
+    const [endedAt, programMilliseconds] = await page.evaluate(sweepTimes);
+    screen.push(endedAt - started);
+    program.push(programMilliseconds);
+    await page.close();
+  }
+  summary(`${id}: sweep, screen time`, 'ms', screen);
+  summary(`${id}: sweep, program time`, 'ms', program);
+}
+
+// What the first load transfers, and what a reload of it transfers again.
+async function transferFigures(page, network, url) {
+  const urls = network.requests.map((r) => r.url);
+  const twice = urls.filter((u, at) => urls.indexOf(u) !== at);
+  console.log(`first load: ${urls.length} requests, ${network.bytes} bytes transferred; asked for twice: ${twice.length === 0 ? 'none' : twice.join(' ')}`);
+  const before = network.requests.length;
+  const bytesBefore = network.bytes;
+  await page.reload();
+  await page.waitForFunction(() => window.zentobPage?.state === 'waiting', { timeout: 30000, polling: 10 });
+  const again = network.requests.slice(before).map((r) => `${r.url.replace(url, '')} ${network.responses.get(r.requestId) ?? 'cache'}`);
+  console.log(`reload: ${network.bytes - bytesBefore} bytes transferred; ${again.join(', ')}`);
+}
+
 async function chromiumFigures(served) {
   const { browser, close } = await launchChromium();
   try {
-    const ready = [];
-    for (let i = 0; i < loads; ++i) {
+    await pageFigures('chromium', async (i) => {
       const { context, page, network } = await fresh(browser, served.url);
-      ready.push(await page.evaluate(() => window.zentobPage.readyMilliseconds));
-      if (i === 0) {
-        const urls = network.requests.map((r) => r.url);
-        const twice = urls.filter((u, at) => urls.indexOf(u) !== at);
-        console.log(`first load: ${urls.length} requests, ${network.bytes} bytes transferred; asked for twice: ${twice.length === 0 ? 'none' : twice.join(' ')}`);
-        const before = network.requests.length;
-        const bytesBefore = network.bytes;
-        await page.reload();
-        await page.waitForFunction(() => window.zentobPage?.state === 'waiting', { timeout: 30000, polling: 10 });
-        const again = network.requests.slice(before).map((r) => `${r.url.replace(served.url, '')} ${network.responses.get(r.requestId) ?? 'cache'}`);
-        console.log(`reload: ${network.bytes - bytesBefore} bytes transferred; ${again.join(', ')}`);
-      }
-      await context.close();
-    }
-    summary('chromium: menu ready from navigation', 'ms', ready);
-    const screen = [];
-    const program = [];
-    for (let i = 0; i < sweeps; ++i) {
-      const { context, page } = await fresh(browser, served.url);
-      const started = await page.evaluate(pasteSweep, sweepInput);
-      await page.waitForFunction(() => window.zentobPage.state === 'ended', { timeout: 180000, polling: 'raf' });
-      const [endedAt, programMilliseconds] = await page.evaluate(sweepTimes);
-      screen.push(endedAt - started);
-      program.push(programMilliseconds);
-      await context.close();
-    }
-    summary('chromium: sweep, screen time', 'ms', screen);
-    summary('chromium: sweep, program time', 'ms', program);
+      if (i === 0) await transferFigures(page, network, served.url);
+      return {
+        evaluate: (fn, argument) => page.evaluate(fn, argument),
+        waitEnded: () => page.waitForFunction(() => window.zentobPage.state === 'ended', { timeout: 180000, polling: 'raf' }),
+        close: () => context.close(),
+      };
+    });
   } finally {
     await close();
   }
@@ -133,29 +150,14 @@ async function engineFigures(engine, served) {
     await driver.setWindowSize(1280, 800);
     await driver.open(served.url);
     await driver.waitFor(() => window.zentobPage?.state === 'waiting', undefined, { timeout: 30000 });
-    return { driver, close: async () => { await driver.close(); if (shared === null) await browser.close(); } };
+    return {
+      evaluate: (fn, argument) => driver.evaluate(fn, argument),
+      waitEnded: () => driver.waitFor(() => window.zentobPage.state === 'ended', undefined, { timeout: 180000 }),
+      close: async () => { await driver.close(); if (shared === null) await browser.close(); },
+    };
   };
   try {
-    const ready = [];
-    for (let i = 0; i < loads; ++i) {
-      const { driver, close } = await freshPage();
-      ready.push(await driver.evaluate(() => window.zentobPage.readyMilliseconds));
-      await close();
-    }
-    summary(`${engine.id}: menu ready from navigation`, 'ms', ready);
-    const screen = [];
-    const program = [];
-    for (let i = 0; i < sweeps; ++i) {
-      const { driver, close } = await freshPage();
-      const started = await driver.evaluate(pasteSweep, sweepInput);
-      await driver.waitFor(() => window.zentobPage.state === 'ended', undefined, { timeout: 180000 });
-      const [endedAt, programMilliseconds] = await driver.evaluate(sweepTimes);
-      screen.push(endedAt - started);
-      program.push(programMilliseconds);
-      await close();
-    }
-    summary(`${engine.id}: sweep, screen time`, 'ms', screen);
-    summary(`${engine.id}: sweep, program time`, 'ms', program);
+    await pageFigures(engine.id, freshPage);
   } finally {
     if (shared !== null) await shared.close();
     shared = null;
